@@ -1,0 +1,156 @@
+#include "app/SiteData.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/printf.h>
+
+#include "app/EmbeddedSite.h"
+#include "text/Gbk.h"
+#include "text/StringHelpers.h"
+
+namespace fendrel::app {
+namespace {
+
+enum class Section { None, DocumentServer, LaserStation, Links, Roster };
+
+class Parser {
+public:
+    explicit Parser(std::string_view source) : source_(source) {}
+
+    SiteData Parse(std::string_view text) {
+        if (!text::IsValidUtf8(text)) Fail(0, "the file is not UTF-8 text");
+        std::size_t pos = 0;
+        while (pos <= text.size()) {
+            std::size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos) end = text.size();
+            ++line_;
+            ParseLine(text::Trim(text.substr(pos, end - pos)));
+            pos = end + 1;
+        }
+        if (data_.roster.empty()) Fail(0, "the roster has no records; the first must be the administrator's");
+        return data_;
+    }
+
+private:
+    [[noreturn]] void Fail(int line, const std::string& what) const {
+        if (line > 0) throw SiteDataError(fmt::sprintf("%s:%d: %s", std::string(source_), line, what));
+        throw SiteDataError(fmt::sprintf("%s: %s", std::string(source_), what));
+    }
+
+    void ParseLine(const std::string& line) {
+        if (line.empty() || line[0] == '#') return;
+        if (line.front() == '[') {
+            if (line.back() != ']') Fail(line_, "a section header must end with ']'");
+            std::string name = text::Trim(std::string_view(line).substr(1, line.size() - 2));
+            if (name == "document-server") section_ = Section::DocumentServer;
+            else if (name == "laser-station") section_ = Section::LaserStation;
+            else if (name == "links") section_ = Section::Links;
+            else if (name == "roster") section_ = Section::Roster;
+            else Fail(line_, fmt::sprintf("unknown section [%s]", name));
+            return;
+        }
+        switch (section_) {
+            case Section::None: Fail(line_, "a value outside of any section");
+            case Section::DocumentServer: return ProfileValue(data_.documentServer, line);
+            case Section::LaserStation: return ProfileValue(data_.laserStation, line);
+            case Section::Links: return LinkValue(line);
+            case Section::Roster: return RosterRow(line);
+        }
+    }
+
+    std::pair<std::string, std::string> KeyValue(const std::string& line) const {
+        auto eq = line.find('=');
+        if (eq == std::string::npos) Fail(line_, "expected key = value");
+        return {text::Trim(std::string_view(line).substr(0, eq)), text::Trim(std::string_view(line).substr(eq + 1))};
+    }
+
+    void ProfileValue(ServerProfile& profile, const std::string& line) {
+        auto [key, value] = KeyValue(line);
+        if (key == "host") profile.host = value;
+        else if (key == "user") profile.user = value;
+        else if (key == "password") profile.password = value;
+        else if (key == "port") profile.port = static_cast<int>(Number(value, 1, 65535, "port"));
+        else Fail(line_, fmt::sprintf("unknown key '%s'", key));
+    }
+
+    void LinkValue(const std::string& line) {
+        auto [key, value] = KeyValue(line);
+        if (key == "help") data_.helpLink = value;
+        else if (key == "rights-request") data_.rightsRequestLink = value;
+        else Fail(line_, fmt::sprintf("unknown key '%s'", key));
+    }
+
+    std::uint64_t Number(const std::string& value, std::uint64_t min, std::uint64_t max, const char* what) const {
+        std::string digits = value;
+        int base = 10;
+        if (digits.size() > 2 && (digits.compare(0, 2, "0x") == 0 || digits.compare(0, 2, "0X") == 0)) {
+            digits = digits.substr(2);
+            base = 16;
+        }
+        if (digits.empty() || digits.size() > 10) Fail(line_, fmt::sprintf("bad %s '%s'", what, value));
+        std::uint64_t n = 0;
+        for (char c : digits) {
+            int d = (c >= '0' && c <= '9') ? c - '0'
+                    : (base == 16 && c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (base == 16 && c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                           : -1;
+            if (d < 0) Fail(line_, fmt::sprintf("bad %s '%s'", what, value));
+            n = n * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+        }
+        if (n < min || n > max) Fail(line_, fmt::sprintf("%s '%s' is out of range", what, value));
+        return n;
+    }
+
+    // rights | CPU ID | disk serials | computer name | UID | user name | department
+    void RosterRow(const std::string& line) {
+        std::vector<std::string> fields;
+        std::size_t pos = 0;
+        while (true) {
+            std::size_t bar = line.find('|', pos);
+            fields.push_back(text::Trim(std::string_view(line).substr(pos, bar == std::string::npos ? std::string::npos : bar - pos)));
+            if (bar == std::string::npos) break;
+            pos = bar + 1;
+        }
+        if (fields.size() != 7)
+            Fail(line_, fmt::sprintf("a roster record has 7 fields separated by '|', this one has %d", static_cast<int>(fields.size())));
+        if (data_.roster.size() == identity::kMaxRosterRecords)
+            Fail(line_, fmt::sprintf("the roster holds at most %d records", static_cast<int>(identity::kMaxRosterRecords)));
+        for (const auto& f : fields)
+            if (!text::Utf8ToGbk(f)) Fail(line_, fmt::sprintf("'%s' has no GBK form", f));
+        identity::RosterRecord r;
+        r.rights = fields[0] == "-1" ? 0xFFFFFFFFu : static_cast<std::uint32_t>(Number(fields[0], 0, 0xFFFFFFFFu, "rights word"));
+        r.cpuId = fields[1];
+        r.diskSerials = fields[2];
+        r.computerName = fields[3];
+        r.uid = fields[4];
+        r.userName = fields[5];
+        r.department = fields[6];
+        data_.roster.push_back(std::move(r));
+    }
+
+    std::string_view source_;
+    SiteData data_;
+    Section section_ = Section::None;
+    int line_ = 0;
+};
+
+}  // namespace
+
+SiteData ParseSiteData(std::string_view text, std::string_view sourceName) {
+    return Parser(sourceName).Parse(text);
+}
+
+SiteData LoadSiteFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SiteDataError(fmt::sprintf("%s: cannot be read", path));
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ParseSiteData(ss.str(), path);
+}
+
+SiteData BuiltInSiteData() { return ParseSiteData(EmbeddedSiteText(), EmbeddedSiteName()); }
+
+bool SiteOverrideAllowed() { return FENDREL_SITE_OVERRIDE != 0; }
+
+}  // namespace fendrel::app

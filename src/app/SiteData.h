@@ -1,0 +1,47 @@
+#pragma once
+// Site data: the two FTP server profiles, the two link targets and the workstation roster.
+// Built into the program from site/default.site; a site file given at run time replaces it
+// whole (unless the build seals it in).
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "identity/Roster.h"
+
+namespace fendrel::app {
+
+struct ServerProfile {
+    std::string host;
+    int port = 21;
+    std::string user;
+    std::string password;
+};
+
+struct SiteData {
+    ServerProfile documentServer;
+    ServerProfile laserStation;
+    std::string helpLink;            ///< help document page (F1, button 1038)
+    std::string rightsRequestLink;   ///< approval process for tool rights (F2, button 1037)
+    std::vector<identity::RosterRecord> roster;  ///< the first record is the administrator's
+};
+
+/// A site file that cannot be used; the message names the file and the line.
+class SiteDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Parses site data text (UTF-8). Throws SiteDataError on the first fault; never half applies.
+SiteData ParseSiteData(std::string_view text, std::string_view sourceName);
+
+/// Reads and parses a site file. Throws SiteDataError.
+SiteData LoadSiteFile(const std::string& path);
+
+/// The built-in site data.
+SiteData BuiltInSiteData();
+
+/// True when this build lets a site file given at run time replace the built-in data.
+bool SiteOverrideAllowed();
+
+}  // namespace fendrel::app

@@ -1,0 +1,65 @@
+// Process entry: reads the command line and hands over to a host of the program.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "identity/Fingerprint.h"
+
+namespace {
+
+const char* Environment(const char* name) { return std::getenv(name); }
+
+void PrintUsage() {
+    std::puts(
+        "Usage: fendrel [options] [fendrel://LINK]\n"
+        "  --program-dir DIR   folder of Fendrel.ini and the update files (FENDREL_PROGRAM_DIR)\n"
+        "  --site FILE         site data file replacing the built-in one (FENDREL_SITE)\n"
+        "  --workstation \"CPU|DISKS|NAME\"  act as that workstation (FENDREL_WORKSTATION)\n"
+        "  --print-id          print the workstation ID text used to apply for rights\n"
+        "  --help              this text");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace fendrel;
+    app::CommandLine cl = app::ParseCommandLine(std::vector<std::string>(argv, argv + argc), {}, Environment);
+    if (cl.help) {
+        PrintUsage();
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::fprintf(stderr, "fendrel: %s\n", cl.error.c_str());
+        return 2;
+    }
+    app::SiteData site;
+    try {
+        site = app::ResolveSiteData(cl);
+    } catch (const app::SiteDataError& e) {
+        std::fprintf(stderr, "fendrel: %s\n", e.what());
+        return 2;
+    }
+    std::string error;
+    auto workstation = app::ResolveWorkstation(cl, error);
+    if (!workstation) {
+        std::fprintf(stderr, "fendrel: %s\n", error.c_str());
+        return 2;
+    }
+    if (cl.printId) {
+        std::puts(identity::MakeIdText(identity::ReadFingerprint(*workstation, workstation->ComputerName())).c_str());
+        return 0;
+    }
+
+    app::CFendrelApp application({cl.programDirectory, cl.fullCommandLine, cl.link, workstation.get()});
+    auto fingerprint = identity::ReadFingerprint(*workstation, application.computerName);
+    auto who = identity::FindRosterRecord(site.roster, fingerprint);
+    std::puts(identity::MakeIdText(fingerprint).c_str());
+    if (who.uid.empty())
+        std::puts("未在授信名单内容相关功能受限！");
+    else
+        std::printf("UID %s %s %s rights %08X%s\n", who.uid.c_str(), who.userName.c_str(), who.department.c_str(),
+                    who.rights, who.administratorWorkstation ? " (administrator workstation)" : "");
+    return 0;
+}

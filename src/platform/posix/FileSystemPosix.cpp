@@ -1,0 +1,184 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "text/StringHelpers.h"
+
+namespace fendrel::platform {
+namespace {
+
+std::string ToString(std::string_view s) { return std::string(s); }
+
+bool MatchFrom(std::string_view p, std::string_view n) {
+    // Iterative glob with single-star backtracking; '?' matches exactly one byte of a name,
+    // which keeps ASCII names exact and is what the callers' patterns use.
+    std::size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && (p[pi] == '?' || text::EqualsNoCase(p.substr(pi, 1), n.substr(ni, 1)))) {
+            ++pi, ++ni;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = ni;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            ni = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    if (pattern == "*.*" || pattern == "*") return true;
+    if (MatchFrom(pattern, name)) return true;
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
+        return MatchFrom(pattern.substr(0, pattern.size() - 2), name);
+    return false;
+}
+
+bool FolderOrderLess(std::string_view a, std::string_view b) {
+    return text::AsciiUpper(a) < text::AsciiUpper(b);
+}
+
+std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_view pattern) {
+    std::vector<FolderEntry> entries;
+    std::string dirPath = folder.empty() ? std::string(".") : ToString(folder);
+    DIR* dir = opendir(dirPath.c_str());
+    if (!dir) return entries;
+    while (dirent* e = readdir(dir)) {
+        std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (!WildcardMatch(pattern, name)) continue;
+        FolderEntry entry;
+        entry.name = std::string(name);
+        struct stat st {};
+        if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0) {
+            entry.isDirectory = S_ISDIR(st.st_mode);
+            entry.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+        } else if (e->d_type == DT_DIR) {
+            entry.isDirectory = true;
+        }
+        entries.push_back(std::move(entry));
+    }
+    closedir(dir);
+    // Sort on precomputed keys: upper-casing inside the comparator would cost a copy per compare.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(text::AsciiUpper(entries[i].name), i);
+    std::sort(keys.begin(), keys.end());
+    std::vector<FolderEntry> sorted;
+    sorted.reserve(entries.size());
+    for (auto& k : keys) sorted.push_back(std::move(entries[k.second]));
+    return sorted;
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string out(folder);
+    if (!out.empty() && out.back() != kPathSeparator) out.push_back(kPathSeparator);
+    out.append(name);
+    return out;
+}
+
+bool PathExists(std::string_view path) {
+    struct stat st {};
+    return stat(ToString(path).c_str(), &st) == 0;
+}
+
+bool IsDirectory(std::string_view path) {
+    struct stat st {};
+    return stat(ToString(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(std::string_view path) {
+    struct stat st {};
+    return stat(ToString(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool CopyFileIfAbsent(std::string_view from, std::string_view to) {
+    std::string src = ToString(from), dst = ToString(to);
+    if (PathExists(dst)) return false;
+    int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        return false;
+    }
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = dst + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
+    if (out < 0) {
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[1 << 16];
+    while (true) {
+        ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    close(in);
+    if (close(out) != 0) ok = false;
+    // link() refuses an existing target, so a file that appeared meanwhile is never replaced.
+    if (ok && link(tmp.c_str(), dst.c_str()) != 0) ok = false;
+    unlink(tmp.c_str());
+    return ok;
+}
+
+bool CreateOneFolder(std::string_view path) {
+    std::string p = ToString(path);
+    while (p.size() > 1 && p.back() == kPathSeparator) p.pop_back();
+    if (mkdir(p.c_str(), 0777) == 0) return true;
+    return errno == EEXIST && IsDirectory(p);
+}
+
+bool DeleteOneFile(std::string_view path) { return unlink(ToString(path).c_str()) == 0; }
+bool RemoveEmptyFolder(std::string_view path) { return rmdir(ToString(path).c_str()) == 0; }
+bool RenamePath(std::string_view from, std::string_view to) {
+    return rename(ToString(from).c_str(), ToString(to).c_str()) == 0;
+}
+
+std::int64_t FileSize(std::string_view path) {
+    struct stat st {};
+    if (stat(ToString(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return st.st_size;
+}
+
+std::string ProgramDirectory() {
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string path(buffer, static_cast<std::size_t>(n));
+    auto slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace fendrel::platform
