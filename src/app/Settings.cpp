@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+// CSimpleIniA finds sections and keys without regard to case, as private-profile files do.
 // Bytes in, bytes out: the GBK conversion is ours, so the library must not convert.
 #define SI_NO_CONVERSION
 #define SI_IMPLEMENTATION  // Debian splits the template bodies out behind this switch
@@ -39,7 +40,7 @@ std::string ReadWholeFile(const std::string& path) {
     return data;
 }
 
-bool LoadIni(CSimpleIniCaseA& ini, const std::string& path) {
+bool LoadIni(CSimpleIniA& ini, const std::string& path) {
     ini.SetUnicode(false);
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
@@ -70,7 +71,7 @@ std::optional<std::string> RawValue(std::string_view section, std::string_view k
     auto gbkSection = text::Utf8ToGbk(section);
     auto gbkKey = text::Utf8ToGbk(key);
     if (!gbkSection || !gbkKey) return std::nullopt;
-    CSimpleIniCaseA ini;
+    CSimpleIniA ini;
     if (!LoadIni(ini, std::string(path))) return std::nullopt;
     const char* value = ini.GetValue(gbkSection->c_str(), gbkKey->c_str(), nullptr);
     if (!value) return std::nullopt;
@@ -148,7 +149,7 @@ bool WriteIniValue(std::string_view section, std::string_view key, std::string_v
     if (gbkValue->find_first_of("\r\n") != std::string::npos) return false;
 
     std::lock_guard<std::mutex> lock(WriteLock());
-    CSimpleIniCaseA ini;
+    CSimpleIniA ini;
     LoadIni(ini, std::string(path));
     if (ini.SetValue(gbkSection->c_str(), gbkKey->c_str(), gbkValue->c_str()) < 0) return false;
     std::string data;

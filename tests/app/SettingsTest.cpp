@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/Application.h"
+#include "app/Settings.h"
+#include "support/TempDir.h"
+
+namespace fendrel::app {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    Settings settings{dir / "Fendrel.ini", dir / "FendrelFtp.ini"};
+};
+
+TEST_F(SettingsTest, MissingKeysReadAsEmptyOrDefault) {
+    EXPECT_EQ(settings.ReadSetting("Info", "lastDo"), "");
+    EXPECT_EQ(settings.ReadSettingInt("Info", "lastDo", 16), 16);
+    EXPECT_EQ(settings.ReadSetting("Info", "Ver", SettingsFile::VersionCheck), "");
+}
+
+TEST_F(SettingsTest, SectionsAndKeysIgnoreCaseAndValuesAreGbkOnDisk) {
+    ASSERT_TRUE(settings.WriteSetting("His_6", "IDC_TXT_FOLDERSRC", "D:\\图纸\\输入"));
+    EXPECT_EQ(settings.ReadSetting("his_6", "idc_txt_foldersrc"), "D:\\图纸\\输入");
+    std::string disk = test::ReadFile(dir / "Fendrel.ini");
+    EXPECT_NE(disk.find("IDC_TXT_FOLDERSRC=D:\\\xCD\xBC\xD6\xBD\\"), std::string::npos) << disk;
+
+    ASSERT_TRUE(settings.WriteSetting("HIS_6", "idc_txt_foldersrc", "E:"));
+    EXPECT_EQ(settings.ReadSetting("His_6", "IDC_TXT_FOLDERSRC"), "E:");
+}
+
+TEST_F(SettingsTest, IntegersReadByLeadingDigits) {
+    struct Case { const char* stored; int expected; };
+    for (const Case& c : {Case{"13", 13}, Case{"7x", 7}, Case{"abc", 0}, Case{"", 0}, Case{" 21 ", 21}}) {
+        SCOPED_TRACE(c.stored);
+        test::WriteFile(dir / "Fendrel.ini", std::string("[Info]\nlastDo=") + c.stored + "\n");
+        EXPECT_EQ(settings.ReadSettingInt("Info", "lastDo", 16), c.expected);
+    }
+    settings.WriteSettingInt("Info", "lastDo", -3);
+    EXPECT_EQ(settings.ReadSetting("Info", "lastDo"), "-3");
+}
+
+TEST_F(SettingsTest, LongValuesComeBackCut) {
+    std::string longValue(30000, 'x');
+    ASSERT_TRUE(settings.WriteSetting("Info", "Long", longValue));
+    EXPECT_EQ(settings.ReadSetting("Info", "Long").size(), kMaxSettingBytes);
+    // A cut never splits a double-byte character: 20479 is odd, so one character fewer fits.
+    std::string chinese;
+    for (int i = 0; i < 12000; ++i) chinese += "图";
+    ASSERT_TRUE(settings.WriteSetting("Info", "Long", chinese));
+    EXPECT_EQ(settings.ReadSetting("Info", "Long").size(), 10239u * 3);
+}
+
+TEST_F(SettingsTest, DamagedFilesReadAsDefaultsAndAreRepairedByTheNextWrite) {
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", "[Info]\nlastDo=1"},
+        {"binary junk", std::string("\x00\xFF\x01[\x9Ax=\x00\n\x80\x80", 11)},
+        {"not GBK", "[Info]\nlastDo=5\nPName=\xFF\xFF\xFF\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFile(dir / "Fendrel.ini", c.bytes);
+        EXPECT_EQ(settings.ReadSetting("Info", "PName"), "");
+        EXPECT_EQ(settings.ReadSetting("Info", "UName"), "");
+        ASSERT_TRUE(settings.WriteSetting("Info", "UName", "张三"));
+        EXPECT_EQ(settings.ReadSetting("Info", "UName"), "张三");
+    }
+}
+
+TEST_F(SettingsTest, RefusesTextThatWouldCorruptTheFile) {
+    EXPECT_FALSE(settings.WriteSetting("Info", "Note", "two\nlines"));
+    EXPECT_FALSE(settings.WriteSetting("Info", "Note", "emoji \xF0\x9F\x98\x80"));
+    EXPECT_EQ(settings.ReadSetting("Info", "Note"), "");
+}
+
+TEST_F(SettingsTest, ConcurrentWritersKeepEveryKey) {
+    constexpr int kKeys = 60;
+    auto writer = [this](const char* prefix) {
+        for (int i = 0; i < kKeys; ++i) settings.WriteSetting("Info", prefix + std::to_string(i), "v");
+    };
+    std::thread a(writer, "A"), b(writer, "B");
+    a.join();
+    b.join();
+    for (int i = 0; i < kKeys; ++i) {
+        EXPECT_EQ(settings.ReadSetting("Info", "A" + std::to_string(i)), "v") << i;
+        EXPECT_EQ(settings.ReadSetting("Info", "B" + std::to_string(i)), "v") << i;
+    }
+}
+
+TEST(StartTime, AlwaysHasFixedWidthFields) {
+    EXPECT_EQ(FormatStartTime({2025, 2, 17, 8, 5, 9, 42}), "2025-02-17 08:05:09.042");
+}
+
+TEST(StartUp, WritesWhoStartedTheProgramInOrder) {
+    test::TempDir dir;
+    platform::FakeWorkstation ws;
+    ws.computerName = "Mech-PC";
+    ws.userName = "张三";
+    CFendrelApp app({dir.path(), "fendrel \"fendrel://5,1,ABC/\"", "fendrel://5,1,ABC/", &ws});
+    EXPECT_EQ(app.mainSettingsPath, dir / "Fendrel.ini");
+    EXPECT_EQ(app.versionCheckPath, dir / "FendrelFtp.ini");
+    EXPECT_EQ(app.newProgramPath, dir / "FendrelNew.exe");
+    EXPECT_EQ(app.updaterPath, dir / "VornUpdate.exe");
+    EXPECT_EQ(app.commandLineArguments, "fendrel://5,1,ABC/");
+
+    std::string ini = test::ReadFile(app.mainSettingsPath);
+    auto pname = ini.find("PName=Mech-PC"), uname = ini.find("UName=\xD5\xC5\xC8\xFD"), date = ini.find("Date=");
+    ASSERT_NE(pname, std::string::npos) << ini;
+    ASSERT_NE(uname, std::string::npos) << ini;
+    ASSERT_NE(date, std::string::npos) << ini;
+    EXPECT_LT(pname, uname);
+    EXPECT_LT(uname, date);
+    EXPECT_EQ(app.settings().ReadSetting("Info", "Date").size(), std::string("2025-02-17 08:05:09.042").size());
+    EXPECT_EQ(app.settings().ReadSettingInt("Info", "lastDo", 16), 16);
+}
+
+TEST(CommandLine, SeparatesOptionsLinkAndHostOptions) {
+    auto noEnvironment = [](const char*) -> const char* { return nullptr; };
+    auto cl = ParseCommandLine({"fendrel", "--program-dir", "/tmp/x", "--input", "D:/in", "--headless",
+                                "fendrel://31,0/"},
+                               {"--input"}, noEnvironment);
+    EXPECT_EQ(cl.error, "");
+    EXPECT_EQ(cl.programDirectory, "/tmp/x");
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.link, "fendrel://31,0/");
+    EXPECT_EQ(cl.hostOptions, (std::vector<std::string>{"--input", "D:/in"}));
+
+    EXPECT_NE(ParseCommandLine({"fendrel", "--site"}, {}, noEnvironment).error, "");
+    EXPECT_NE(ParseCommandLine({"fendrel", "a", "b"}, {}, noEnvironment).error, "");
+    auto fromEnvironment = ParseCommandLine({"fendrel"}, {}, [](const char* name) -> const char* {
+        return std::string(name) == "FENDREL_SITE" ? "/etc/site" : nullptr;
+    });
+    EXPECT_EQ(fromEnvironment.siteFile, "/etc/site");
+}
+
+}  // namespace
+}  // namespace fendrel::app

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "app/SiteData.h"
+#include "support/TempDir.h"
+
+namespace fendrel::app {
+namespace {
+
+const std::string kValidSite =
+    "[document-server]\nhost = 10.0.0.5\nport = 21\nuser = docusr\npassword = secret\n"
+    "[laser-station]\nhost = 10.0.0.6\nport = 2121\nuser = laser\npassword = pw\n"
+    "[links]\nhelp = https://help\nrights-request = dingtalk://approve\n"
+    "[roster]\n-1 | CPU0 | | ADMIN | 1 | 甲 | 信息部\n0x4010 | CPU1 | D1 | PC1 | 22 | 乙 | 电子部\n";
+
+TEST(SiteData, BuiltInDataDescribesTheDemoSite) {
+    SiteData site = BuiltInSiteData();
+    EXPECT_EQ(site.documentServer.host, "127.0.0.1");
+    EXPECT_EQ(site.documentServer.user.size(), 6u);
+    EXPECT_EQ(site.documentServer.password.size(), 11u);
+    EXPECT_EQ(site.laserStation.user.size(), 11u);
+    EXPECT_EQ(site.laserStation.password.size(), 9u);
+    ASSERT_GE(site.roster.size(), 8u);
+    EXPECT_EQ(site.roster.front().rights, 0xFFFFFFFFu);
+    EXPECT_FALSE(site.helpLink.empty());
+    EXPECT_FALSE(site.rightsRequestLink.empty());
+}
+
+TEST(SiteData, ParsesProfilesLinksAndRoster) {
+    SiteData site = ParseSiteData(kValidSite, "company.site");
+    EXPECT_EQ(site.laserStation.port, 2121);
+    EXPECT_EQ(site.rightsRequestLink, "dingtalk://approve");
+    ASSERT_EQ(site.roster.size(), 2u);
+    EXPECT_EQ(site.roster[1].rights, 0x4010u);
+    EXPECT_EQ(site.roster[1].diskSerials, "D1");
+    EXPECT_EQ(site.roster[0].diskSerials, "");
+    EXPECT_EQ(site.roster[1].department, "电子部");
+}
+
+TEST(SiteData, ErrorsNameTheFileAndLine) {
+    std::string tooMany = "[roster]\n";
+    for (int i = 0; i < 401; ++i) tooMany += "0 | C | | N | 1 | a | b\n";
+    struct Case { const char* name; std::string text; std::string message; };
+    const Case cases[] = {
+        {"unknown key", "[links]\nhelp = x\nhomepage = y\n", "s.site:3: unknown key 'homepage'"},
+        {"bad port", "[laser-station]\nport = 21x\n", "s.site:2: bad port '21x'"},
+        {"port out of range", "[laser-station]\nport = 70000\n", "s.site:2: port '70000' is out of range"},
+        {"bad rights", "[roster]\n0xZZ | C | | N | 1 | a | b\n", "s.site:2: bad rights word '0xZZ'"},
+        {"too few fields", "[roster]\n0 | C | N | 1\n", "s.site:2: a roster record has 7 fields"},
+        {"too many records", tooMany, "s.site:402: the roster holds at most 400 records"},
+        {"unknown section", "[servers]\n", "s.site:1: unknown section [servers]"},
+        {"empty roster", "[links]\nhelp = x\n", "s.site: the roster has no records"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseSiteData(c.text, "s.site");
+            ADD_FAILURE() << "accepted";
+        } catch (const SiteDataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(SiteData, ProgramStopsOnABadSiteFileWithOneClearMessage) {
+    test::TempDir dir;
+    test::WriteFile(dir / "bad.site", kValidSite + "0 | C | N\n");
+    std::string command = std::string(FENDREL_BINARY) + " --program-dir " + dir.path() + " --site " +
+                          (dir / "bad.site") + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    int status = pclose(pipe);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(output.find("bad.site:17: a roster record has 7 fields"), std::string::npos) << output;
+    EXPECT_FALSE(test::ReadFile(dir / "Fendrel.ini").size());  // stopped before start-up wrote anything
+}
+
+}  // namespace
+}  // namespace fendrel::app

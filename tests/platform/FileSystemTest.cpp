@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "ops/common/ClearFolderFiles.h"
+#include "platform/FileSystem.h"
+#include "support/TempDir.h"
+
+namespace fendrel::platform {
+namespace {
+
+TEST(WildcardMatch, MatchesLikeWindowsWithoutRegardToCase) {
+    struct Case { const char* pattern; const char* name; bool match; };
+    const Case cases[] = {
+        {"*.pdf", "A.PDF", true},     {"*.PDF", "a.pdf", true},     {"*.pdf", "a.pdf.txt", false},
+        {"*.*", "README", true},      {"*", "x", true},             {"a?c.dxf", "ABC.DXF", true},
+        {"a?c.dxf", "ac.dxf", false}, {"*.zip", "图纸.zip", true},   {"abc.*", "abc", true},
+        {"*.dxf", "dxf", false},      {"*a*b*", "xxaYYb", true},    {"*a*b*", "xxbYYa", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
+        EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match);
+    }
+}
+
+TEST(EnumerateFolder, ReturnsNtfsOrderAndFiltersByPattern) {
+    test::TempDir dir;
+    for (const char* name : {"b.pdf", "A.pdf", "_x.pdf", "c.DXF", "a1.pdf", "图.pdf"})
+        test::WriteFile(dir / name, "x");
+    CreateOneFolder(dir / "sub.pdf");
+
+    std::vector<std::string> names;
+    for (const auto& e : EnumerateFolder(dir.path(), "*.pdf")) names.push_back(e.name + (e.isDirectory ? "/" : ""));
+    // Upper-cased ordinal order: '_' (0x5F) sorts after the letters, UTF-8 lead bytes last.
+    EXPECT_EQ(names, (std::vector<std::string>{"A.pdf", "a1.pdf", "b.pdf", "sub.pdf/", "_x.pdf", "图.pdf"}));
+    EXPECT_TRUE(EnumerateFolder(dir / "missing", "*").empty());
+}
+
+TEST(CopyFileIfAbsent, NeverReplacesAndLeavesNoPartialFile) {
+    test::TempDir dir;
+    test::WriteFile(dir / "src", "new");
+    test::WriteFile(dir / "dst", "old");
+    EXPECT_FALSE(CopyFileIfAbsent(dir / "src", dir / "dst"));
+    EXPECT_EQ(test::ReadFile(dir / "dst"), "old");
+    EXPECT_TRUE(CopyFileIfAbsent(dir / "src", dir / "copy"));
+    EXPECT_EQ(test::ReadFile(dir / "copy"), "new");
+    EXPECT_FALSE(CopyFileIfAbsent(dir / "missing", dir / "other"));
+    EXPECT_FALSE(CopyFileIfAbsent(dir / "src", dir / "no-such-folder/copy"));
+    EXPECT_EQ(EnumerateFolder(dir.path(), "*").size(), 3u);  // no temporary file left behind
+}
+
+TEST(ClearFolderFiles, DeletesFilesButKeepsSubFolders) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.pdf", "x");
+    test::WriteFile(dir / "b", "x");
+    test::WriteFile(dir / "sub/inner.pdf", "x");
+    ops::ClearFolderFiles(dir.path());
+    auto entries = EnumerateFolder(dir.path(), "*");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "sub");
+    EXPECT_TRUE(IsRegularFile(dir / "sub/inner.pdf"));
+}
+
+}  // namespace
+}  // namespace fendrel::platform
