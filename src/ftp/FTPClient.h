@@ -1,0 +1,148 @@
+#pragma once
+// The FTP client of the program: one control connection, active-mode data connections, and
+// transfers that resume by default. It never throws: every failure becomes a report to the
+// observers and a failure value. A client belongs to the thread that made it; only
+// AbortTransfer may be called from another thread, and only to stop a running transfer.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ftp/ClientObserver.h"
+#include "ftp/Command.h"
+#include "ftp/LogonSettings.h"
+#include "ftp/ServerReply.h"
+#include "ftp/TransferNotification.h"
+#include "ftp/TransferRepresentation.h"
+#include "ftp/socket/IBlockingSocket.h"
+
+namespace nsSocket {
+class CBlockingSocketException;
+}
+
+namespace nsFTP {
+
+class CFTPClient {
+public:
+    using ITransferNotification = nsFTP::ITransferNotification;
+
+    /// Takes over `controlSocket`. `timeoutSeconds` limits every wait for the server (replies,
+    /// data, room to send, the server's data connection); `bufferSize` is the block size of
+    /// replies and transfers; `replyPauseMilliseconds` is slept after every control receive.
+    explicit CFTPClient(std::unique_ptr<nsSocket::IBlockingSocket> controlSocket,
+                        std::uint32_t timeoutSeconds = 30, std::size_t bufferSize = 2048,
+                        std::string startDirectory = "/", std::uint32_t replyPauseMilliseconds = 0);
+    /// Stops a running transfer, then logs off when still connected.
+    virtual ~CFTPClient();
+    CFTPClient(const CFTPClient&) = delete;
+    CFTPClient& operator=(const CFTPClient&) = delete;
+
+    /// Observers are not owned; each is notified once however often it was attached.
+    void AttachObserver(ClientObserver* observer);
+    void DetachObserver(ClientObserver* observer);
+
+    /// Connects, runs the logon sequence of the settings' proxy kind and changes to the start
+    /// directory. Logs off first when already connected.
+    bool LogOn(const LogonSettings& settings);
+    /// QUIT; closes the connection when the server answered. -1 when it did not (the
+    /// connection is then left as it is).
+    int LogOff();
+    bool IsConnected() const;
+
+    // Single commands. Paths are the program's text (UTF-8). Result: 0 for a 2xx reply, 1 for
+    // 4xx/5xx, -1 when nothing usable came back or the command could not be sent.
+    int ChangeDirectory(const std::string& remotePath);
+    int ChangeToParent();
+    int MakeRemoteDirectory(const std::string& remotePath);
+    int RemoveRemoteDirectory(const std::string& remotePath);
+    int DeleteRemoteFile(const std::string& remotePath);
+    /// RNFR, and RNTO when the server asks for it.
+    int RenameRemote(const std::string& oldPath, const std::string& newPath);
+    /// SIZE; `size` is the number in the reply text (0 when there is none), set whenever a
+    /// reply was read.
+    int QueryRemoteSize(const std::string& remotePath, std::int64_t& size);
+
+    /// LIST of `remotePath`; each line of the listing comes back prefixed with the path (pass
+    /// one that ends with "/"). A last line without a line end is dropped. On failure `lines`
+    /// is left untouched.
+    bool ListLines(const std::string& remotePath, std::vector<std::string>& lines);
+    /// Appends to the local file from its current size when resuming. A failed download
+    /// leaves the partial file in place.
+    bool DownloadToFile(const std::string& remotePath, const std::string& localPath,
+                        const TransferRepresentation& representation);
+    /// 0 on success, -1 when the local file cannot be opened, -2 when the transfer failed.
+    int UploadFromFile(const std::string& localPath, const std::string& remotePath,
+                       const TransferRepresentation& representation);
+    bool DownloadToStream(const std::string& remotePath, ITransferNotification& stream,
+                          const TransferRepresentation& representation);
+    /// Resuming: asks for the remote size and sends only what lies beyond it (APPE).
+    int UploadFromStream(const std::string& remotePath, ITransferNotification& stream,
+                         const TransferRepresentation& representation);
+    /// TYPE, skipped when the server already has this representation.
+    int SetRepresentation(const TransferRepresentation& representation);
+    /// During a transfer: asks the pump to stop after its current block (returns 0). Otherwise
+    /// sends ABOR and returns the reply value.
+    int AbortTransfer();
+
+    void SetResume(bool resume) { resume_ = resume; }
+    bool Resume() const { return resume_; }
+    /// The last reply read on the control connection (the program's text).
+    const ServerReply& LastReply() const { return lastReply_; }
+    std::uint32_t TimeoutSeconds() const { return timeoutSeconds_; }
+
+private:
+    bool OpenControlConnection(const std::string& host, std::uint16_t port);
+    void CloseControlConnection();
+    bool SendCommandLine(CCommand::Id command, const std::vector<std::string>& arguments);
+    bool ReadReplyLine(std::string& line);
+    bool ReadReply(ServerReply& reply);
+    /// Sends a command and reads its reply; the reply value.
+    int SimpleCommand(CCommand::Id command, const std::vector<std::string>& arguments);
+    bool RunLogonSequence();
+
+    bool RunDataCommand(CCommand::Id command, const std::string& argument,
+                        const TransferRepresentation& representation, ITransferNotification& stream,
+                        std::int64_t offset);
+    bool OpenDataChannel(const std::string& argument, nsSocket::IBlockingSocket& dataSocket,
+                         CCommand::Id command, std::int64_t offset);
+    int SendPortCommand(const std::string& address, std::uint16_t port);
+    int SendRestartMarker(std::int64_t offset);
+    bool UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream);
+    bool DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream);
+    /// Reads the reply that ends a transfer the client gave up on, so it cannot be taken for
+    /// the reply of the next command.
+    void DrainTransferReply();
+    /// Ends a transfer stopped by AbortTransfer: ABOR, then the server's two replies.
+    void AbortPumpedTransfer(nsSocket::IBlockingSocket& dataSocket);
+
+    bool ControlOpen() const;
+    void ReportInternalError(const std::string& message, int line);
+    void ReportSocketError(const nsSocket::CBlockingSocketException& error, int line);
+
+    template <class Call>
+    void Notify(Call call) {
+        for (ClientObserver* observer : observers_) call(*observer);
+    }
+
+    const std::uint32_t timeoutSeconds_;
+    const std::uint32_t replyPauseMilliseconds_;
+    const std::string lineEnd_ = "\r\n";
+    const std::string startDirectory_;
+    std::vector<unsigned char> buffer_;
+    std::deque<std::string> pendingLines_;
+    std::string partialLine_;
+    std::optional<TransferRepresentation> currentRepresentation_;
+    std::unique_ptr<nsSocket::IBlockingSocket> control_;
+    std::atomic<bool> transferring_{false};
+    std::atomic<bool> abortRequested_{false};
+    bool resume_ = true;
+    std::vector<ClientObserver*> observers_;
+    LogonSettings logonSettings_;
+    ServerReply lastReply_;
+};
+
+}  // namespace nsFTP

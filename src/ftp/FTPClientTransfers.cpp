@@ -1,0 +1,296 @@
+// Data connections (active mode: the client listens, the server connects) and the transfers
+// that run over them.
+#include <cerrno>
+#include <cstring>
+
+#include "ftp/FTPClient.h"
+#include "ftp/File.h"
+#include "ftp/OutputStream.h"
+#include "ftp/ServerText.h"
+#include "ftp/socket/BlockingSocketException.h"
+
+namespace nsFTP {
+
+namespace {
+
+bool IsTransferCommand(CCommand::Id command) {
+    const DataConnection kind = CCommand::Info(command).DataKind();
+    return kind == DataConnection::FromServer || kind == DataConnection::ToServer;
+}
+
+std::string SystemMessage(int error) { return std::strerror(error); }
+
+}  // namespace
+
+int CFTPClient::SetRepresentation(const TransferRepresentation& representation) {
+    if (currentRepresentation_ && *currentRepresentation_ == representation) return 0;
+    using Type = TransferRepresentation::Type;
+    static const char kTypeLetters[] = {'A', 'E', 'I', 'L'};
+    static const char kFormatLetters[] = {'\0', 'N', 'T', 'C'};
+    std::vector<std::string> arguments{std::string(1, kTypeLetters[static_cast<int>(representation.GetType())])};
+    if (representation.GetType() == Type::Local) {
+        arguments.emplace_back("0");
+    } else if (representation.GetFormat() != TransferRepresentation::Format::None) {
+        arguments.emplace_back(1, kFormatLetters[static_cast<int>(representation.GetFormat())]);
+    }
+    const int value = SimpleCommand(CCommand::Id::TYPE, arguments);
+    if (value == 0) {
+        currentRepresentation_ = representation;
+    } else {
+        currentRepresentation_.reset();
+    }
+    return value;
+}
+
+int CFTPClient::SendPortCommand(const std::string& address, std::uint16_t port) {
+    std::string argument = address + "," + std::to_string(port >> 8) + "," + std::to_string(port & 0xFF);
+    for (char& c : argument)
+        if (c == '.') c = ',';
+    return SimpleCommand(CCommand::Id::PORT, {argument});
+}
+
+int CFTPClient::SendRestartMarker(std::int64_t offset) {
+    if (!SendCommandLine(CCommand::Id::REST, {std::to_string(static_cast<std::uint64_t>(offset))})) return -1;
+    if (!ReadReply(lastReply_)) return -1;
+    if (lastReply_.CodeBeginsWith('3')) return 0;
+    if (lastReply_.CodeBeginsWith('4') || lastReply_.CodeBeginsWith('5')) return 1;
+    return -1;
+}
+
+int CFTPClient::AbortTransfer() {
+    if (transferring_) {
+        abortRequested_ = true;
+        return 0;
+    }
+    abortRequested_ = false;
+    return SimpleCommand(CCommand::Id::ABOR, {});
+}
+
+void CFTPClient::AbortPumpedTransfer(nsSocket::IBlockingSocket& dataSocket) {
+    abortRequested_ = false;
+    const bool sent = SendCommandLine(CCommand::Id::ABOR, {});
+    dataSocket.Discard();
+    // The server answers twice: once for the transfer (426, or 226 when it had ended) and
+    // once for ABOR. Both are read, so the next command gets its own reply.
+    if (sent && ReadReply(lastReply_)) DrainTransferReply();
+}
+
+void CFTPClient::DrainTransferReply() {
+    ServerReply ignored;
+    ReadReply(ignored);
+}
+
+bool CFTPClient::ListLines(const std::string& remotePath, std::vector<std::string>& lines) {
+    COutputStream stream(lineEnd_, "LIST");
+    if (!RunDataCommand(CCommand::Id::LIST, remotePath, TransferRepresentation::Ascii(), stream, 0)) return false;
+    std::vector<std::string> entries;
+    stream.SeekTo(0);
+    std::string line;
+    while (stream.NextLine(line)) {
+        std::optional<std::string> readable = FromServerText(line, logonSettings_.serverCharset);
+        if (!readable) {
+            // A name the program cannot read could not be named back to the server either.
+            ReportInternalError("Listing line not in the server's character set: " + remotePath, __LINE__);
+            return false;
+        }
+        entries.push_back(remotePath + *readable);
+    }
+    lines = std::move(entries);
+    return true;
+}
+
+bool CFTPClient::DownloadToFile(const std::string& remotePath, const std::string& localPath,
+                                const TransferRepresentation& representation) {
+    CFile file;
+    if (!file.Open(localPath, resume_ ? "ab" : "wb")) {
+        ReportInternalError(SystemMessage(errno), __LINE__);
+        return false;
+    }
+    file.SeekToEnd();
+    const bool downloaded = DownloadToStream(remotePath, file, representation);
+    if (!file.Close()) {
+        ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
+        return false;
+    }
+    return downloaded;
+}
+
+int CFTPClient::UploadFromFile(const std::string& localPath, const std::string& remotePath,
+                               const TransferRepresentation& representation) {
+    CFile file;
+    if (!file.Open(localPath, "rb")) {
+        ReportInternalError(SystemMessage(errno), __LINE__);
+        return -1;
+    }
+    return UploadFromStream(remotePath, file, representation);
+}
+
+bool CFTPClient::DownloadToStream(const std::string& remotePath, ITransferNotification& stream,
+                                  const TransferRepresentation& representation) {
+    std::int64_t remoteSize = 0;
+    QueryRemoteSize(remotePath, remoteSize);
+    const std::string name = stream.StreamName();
+    Notify([&](ClientObserver& o) { o.OnPreReceiveFile(remotePath, name, remoteSize); });
+    const std::int64_t offset = resume_ ? stream.StreamSize() : 0;
+    const bool done = RunDataCommand(CCommand::Id::RETR, remotePath, representation, stream, offset);
+    Notify([&](ClientObserver& o) { o.OnPostReceiveFile(remotePath, name, remoteSize); });
+    return done;
+}
+
+int CFTPClient::UploadFromStream(const std::string& remotePath, ITransferNotification& stream,
+                                 const TransferRepresentation& representation) {
+    std::int64_t remoteSize = 0;
+    if (resume_ && QueryRemoteSize(remotePath, remoteSize) != 0) remoteSize = 0;
+    if (remoteSize < 0) remoteSize = 0;
+    const std::int64_t localSize = stream.StreamSize();
+    const std::string name = stream.StreamName();
+    Notify([&](ClientObserver& o) { o.OnPreSendFile(name, remotePath, localSize); });
+    bool done = false;
+    if (remoteSize > localSize) {
+        // Resuming assumes the remote file is the beginning of the local one; a longer remote
+        // file is another file, and appending nothing to it would report a copy that is not there.
+        ReportInternalError("Remote file is larger than the local file: " + remotePath, __LINE__);
+    } else {
+        stream.SeekTo(remoteSize);
+        const CCommand::Id command = remoteSize > 0 ? CCommand::Id::APPE : CCommand::Id::STOR;
+        done = RunDataCommand(command, remotePath, representation, stream, 0);
+    }
+    Notify([&](ClientObserver& o) { o.OnPostSendFile(name, remotePath, localSize); });
+    return done ? 0 : -2;
+}
+
+bool CFTPClient::RunDataCommand(CCommand::Id command, const std::string& argument,
+                                const TransferRepresentation& representation, ITransferNotification& stream,
+                                std::int64_t offset) {
+    if (!IsTransferCommand(command)) return false;
+    if (transferring_) return false;
+    if (!ControlOpen() || SetRepresentation(representation) != 0) return false;
+
+    std::unique_ptr<nsSocket::IBlockingSocket> dataSocket = control_->NewInstance();
+    if (!OpenDataChannel(argument, *dataSocket, command, offset)) return false;
+
+    const bool pumped = CCommand::Info(command).DataKind() == DataConnection::ToServer
+        ? UploadPump(*dataSocket, stream)
+        : DownloadPump(*dataSocket, stream);
+    try {
+        dataSocket->Close();
+    } catch (const nsSocket::CBlockingSocketException& error) {
+        ReportSocketError(error, __LINE__);
+        dataSocket->Discard();
+    }
+    if (!pumped) return false;
+    return ReadReply(lastReply_) && lastReply_.CodeBeginsWith('2');
+}
+
+bool CFTPClient::OpenDataChannel(const std::string& argument, nsSocket::IBlockingSocket& dataSocket,
+                                 CCommand::Id command, std::int64_t offset) {
+    if (!IsTransferCommand(command)) return false;
+    std::unique_ptr<nsSocket::IBlockingSocket> listener = control_->NewInstance();
+    nsSocket::SocketAddress listenAddress;
+    nsSocket::SocketAddress controlAddress;
+    try {
+        listener->Create(nsSocket::kStreamSocket);
+        listener->Bind(nsSocket::SocketAddress{});
+        listener->GetSockName(listenAddress);
+        listener->Listen();
+        control_->GetSockName(controlAddress);
+    } catch (const nsSocket::CBlockingSocketException& error) {
+        ReportSocketError(error, __LINE__);
+        listener->Discard();
+        return false;
+    }
+
+    if (SendPortCommand(nsSocket::DottedAddress(controlAddress), listenAddress.port) != 0) return false;
+    const bool restartable =
+        command == CCommand::Id::APPE || command == CCommand::Id::RETR || command == CCommand::Id::STOR;
+    if (resume_ && restartable && offset != 0 && SendRestartMarker(offset) != 0) return false;
+    if (!SendCommandLine(command, {argument})) return false;
+    if (!ReadReply(lastReply_) || !lastReply_.CodeBeginsWith('1')) return false;
+
+    try {
+        nsSocket::SocketAddress peer;
+        if (listener->Accept(dataSocket, peer, timeoutSeconds_)) return true;
+        ReportInternalError("Waiting for the data connection was interrupted", __LINE__);
+    } catch (const nsSocket::CBlockingSocketException& error) {
+        ReportSocketError(error, __LINE__);
+    }
+    // The server announced the transfer; its closing reply (425 or the like) must not be taken
+    // for the reply of the next command.
+    DrainTransferReply();
+    return false;
+}
+
+bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream) {
+    abortRequested_ = false;
+    transferring_ = true;
+    try {
+        std::size_t count = 0;
+        bool readable = stream.FillForSend(buffer_.data(), buffer_.size(), count);
+        while (readable && !abortRequested_ && count != 0) {
+            dataSocket.Send(buffer_.data(), count, timeoutSeconds_);
+            Notify([&](ClientObserver& o) { o.OnBytesSent(buffer_.data(), count); });
+            readable = stream.FillForSend(buffer_.data(), buffer_.size(), count);
+        }
+        transferring_ = false;
+        if (abortRequested_) {
+            AbortPumpedTransfer(dataSocket);
+            return false;
+        }
+        if (!readable) {
+            ReportInternalError("Reading " + stream.StreamName() + " failed", __LINE__);
+            dataSocket.Discard();
+            DrainTransferReply();
+            return false;
+        }
+        return true;
+    } catch (const nsSocket::CBlockingSocketException& error) {
+        transferring_ = false;
+        ReportSocketError(error, __LINE__);
+        dataSocket.Discard();
+        DrainTransferReply();
+        return false;
+    }
+}
+
+bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream) {
+    abortRequested_ = false;
+    transferring_ = true;
+    Notify([](ClientObserver& o) { o.OnBeginReceivingData(); });
+    std::int64_t total = 0;
+    try {
+        bool stored = true;
+        std::size_t count = dataSocket.Receive(buffer_.data(), buffer_.size(), timeoutSeconds_);
+        total = static_cast<std::int64_t>(count);
+        while (!abortRequested_ && count != 0) {
+            Notify([&](ClientObserver& o) { o.OnBytesReceived(buffer_.data(), count); });
+            if (!stream.ConsumeReceived(buffer_.data(), count)) {
+                stored = false;
+                break;
+            }
+            count = dataSocket.Receive(buffer_.data(), buffer_.size(), timeoutSeconds_);
+            total += static_cast<std::int64_t>(count);
+        }
+        Notify([&](ClientObserver& o) { o.OnEndReceivingData(total); });
+        transferring_ = false;
+        if (abortRequested_) {
+            AbortPumpedTransfer(dataSocket);
+            return false;
+        }
+        if (!stored) {
+            ReportInternalError("Writing " + stream.StreamName() + " failed", __LINE__);
+            dataSocket.Discard();
+            DrainTransferReply();
+            return false;
+        }
+        return true;
+    } catch (const nsSocket::CBlockingSocketException& error) {
+        Notify([&](ClientObserver& o) { o.OnEndReceivingData(total); });
+        transferring_ = false;
+        ReportSocketError(error, __LINE__);
+        dataSocket.Discard();
+        DrainTransferReply();
+        return false;
+    }
+}
+
+}  // namespace nsFTP

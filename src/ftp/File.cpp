@@ -1,0 +1,49 @@
+#include "ftp/File.h"
+
+#include <sys/types.h>
+
+namespace nsFTP {
+
+CFile::~CFile() { Close(); }
+
+bool CFile::Open(const std::string& fileName, const char* mode) {
+    Close();
+    fileName_ = fileName;
+    file_ = std::fopen(fileName.c_str(), mode);
+    return file_ != nullptr;
+}
+
+bool CFile::Close() {
+    if (file_ == nullptr) return true;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return closed;
+}
+
+bool CFile::SeekToEnd() { return file_ != nullptr && ::fseeko(file_, 0, SEEK_END) == 0; }
+
+std::int64_t CFile::StreamSize() const {
+    if (file_ == nullptr) return 0;
+    const off_t position = ::ftello(file_);
+    ::fseeko(file_, 0, SEEK_END);
+    const off_t size = ::ftello(file_);
+    ::fseeko(file_, position, SEEK_SET);
+    return size < 0 ? 0 : static_cast<std::int64_t>(size);
+}
+
+void CFile::SeekTo(std::int64_t offset) {
+    if (file_ != nullptr) ::fseeko(file_, static_cast<off_t>(offset), SEEK_SET);
+}
+
+bool CFile::ConsumeReceived(const unsigned char* buffer, std::size_t count) {
+    return file_ != nullptr && std::fwrite(buffer, 1, count, file_) == count;
+}
+
+bool CFile::FillForSend(unsigned char* buffer, std::size_t capacity, std::size_t& count) {
+    count = 0;
+    if (file_ == nullptr) return false;
+    count = std::fread(buffer, 1, capacity, file_);
+    return std::ferror(file_) == 0;
+}
+
+}  // namespace nsFTP

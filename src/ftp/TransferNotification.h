@@ -1,0 +1,24 @@
+#pragma once
+// The local end of a transfer: where received bytes go and where bytes to send come from.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ftp/Interface.h"
+
+namespace nsFTP {
+
+class ITransferNotification : public IInterface {
+public:
+    virtual std::string StreamName() const = 0;
+    virtual std::int64_t StreamSize() const = 0;
+    /// Sets the position from which FillForSend reads.
+    virtual void SeekTo(std::int64_t offset) = 0;
+    /// Takes `count` received bytes; false when they could not be stored, which fails the
+    /// transfer instead of leaving a silently short file.
+    virtual bool ConsumeReceived(const unsigned char* buffer, std::size_t count) = 0;
+    /// Copies up to `capacity` bytes to send; `count` 0 at the end. False on a read error.
+    virtual bool FillForSend(unsigned char* buffer, std::size_t capacity, std::size_t& count) = 0;
+};
+
+}  // namespace nsFTP

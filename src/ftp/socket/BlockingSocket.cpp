@@ -1,0 +1,204 @@
+#include "ftp/socket/BlockingSocket.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "ftp/socket/BlockingSocketException.h"
+
+namespace nsSocket {
+namespace {
+
+[[noreturn]] void Fail(const char* label, int errorCode = errno) {
+    throw CBlockingSocketException(label, errorCode);
+}
+
+sockaddr_in ToSystem(const SocketAddress& address) {
+    sockaddr_in result{};
+    result.sin_family = AF_INET;
+    result.sin_port = htons(address.port);
+    result.sin_addr.s_addr = htonl(address.ipv4);
+    return result;
+}
+
+SocketAddress FromSystem(const sockaddr_in& address) {
+    return SocketAddress{ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
+}
+
+int ToMilliseconds(std::uint32_t seconds) {
+    return seconds >= static_cast<std::uint32_t>(INT_MAX / 1000) ? INT_MAX : static_cast<int>(seconds * 1000);
+}
+
+// Waits until the handle is ready for `events`. 1 = ready, 0 = the time ran out, -1 = the wait
+// itself failed (the caller then lets the following call report the system's error).
+int WaitFor(SocketHandle handle, short events, int milliseconds) {
+    if (handle < 0) return -1;
+    pollfd entry{handle, events, 0};
+    for (;;) {
+        const int ready = ::poll(&entry, 1, milliseconds);
+        if (ready < 0 && errno == EINTR) continue;
+        return ready > 0 ? 1 : ready;
+    }
+}
+
+}  // namespace
+
+std::string DottedAddress(const SocketAddress& address) {
+    in_addr raw{};
+    raw.s_addr = htonl(address.ipv4);
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &raw, text, sizeof text);
+    return text;
+}
+
+CBlockingSocket::~CBlockingSocket() { Discard(); }
+
+std::unique_ptr<IBlockingSocket> CBlockingSocket::NewInstance() const {
+    return std::make_unique<CBlockingSocket>();
+}
+
+SocketHandle CBlockingSocket::Create(int type) {
+    const int systemType = type == kStreamSocket ? SOCK_STREAM : type;
+    const SocketHandle handle = ::socket(AF_INET, systemType | SOCK_CLOEXEC, 0);
+    if (handle < 0) Fail("Create");
+    Discard();
+    handle_ = handle;
+    return handle_;
+}
+
+int CBlockingSocket::Connect(const SocketAddress& address) {
+    const sockaddr_in raw = ToSystem(address);
+    if (::connect(handle_, reinterpret_cast<const sockaddr*>(&raw), sizeof raw) != 0) Fail("Connect");
+    return 0;
+}
+
+int CBlockingSocket::Bind(const SocketAddress& address) {
+    const sockaddr_in raw = ToSystem(address);
+    if (::bind(handle_, reinterpret_cast<const sockaddr*>(&raw), sizeof raw) != 0) Fail("Bind");
+    return 0;
+}
+
+int CBlockingSocket::Listen() {
+    if (::listen(handle_, 5) != 0) Fail("Listen");
+    return 0;
+}
+
+void CBlockingSocket::Discard() {
+    if (handle_ == kInvalidHandle) return;
+    ::close(handle_);
+    handle_ = kInvalidHandle;
+}
+
+void CBlockingSocket::Close() {
+    if (handle_ == kInvalidHandle) return;
+    const SocketHandle handle = handle_;
+    // POSIX leaves the descriptor released even when close reports an error, so the handle is
+    // forgotten before the error is thrown.
+    handle_ = kInvalidHandle;
+    if (::close(handle) != 0) Fail("Close");
+}
+
+void CBlockingSocket::AdoptHandle(SocketHandle handle) {
+    Discard();
+    handle_ = handle;
+}
+
+bool CBlockingSocket::Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds) {
+    // The server connects only after its 1xx reply; a server that never does must not hold the
+    // transfer forever, so the wait ends like a receive that got nothing.
+    const int ready = WaitFor(handle_, POLLIN, ToMilliseconds(timeoutSeconds));
+    if (ready == 0) Fail("Accept timeout", 0);
+    sockaddr_in raw{};
+    socklen_t length = sizeof raw;
+    const SocketHandle accepted = ::accept4(handle_, reinterpret_cast<sockaddr*>(&raw), &length, SOCK_CLOEXEC);
+    if (accepted < 0) {
+        if (errno == EINTR) return false;
+        Fail("Accept");
+    }
+    target.AdoptHandle(accepted);
+    peer = FromSystem(raw);
+    return true;
+}
+
+std::size_t CBlockingSocket::Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) {
+    const char* next = static_cast<const char*>(bytes);
+    std::size_t sent = 0;
+    while (sent < length) {
+        if (WaitFor(handle_, POLLOUT, ToMilliseconds(timeoutSeconds)) == 0) Fail("Send timeout", 0);
+        // MSG_NOSIGNAL: a peer that went away is an error of this call, not a process signal.
+        const ssize_t count = ::send(handle_, next + sent, length - sent, MSG_NOSIGNAL);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            Fail("Send");
+        }
+        sent += static_cast<std::size_t>(count);
+    }
+    return sent;
+}
+
+std::size_t CBlockingSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) {
+    if (WaitFor(handle_, POLLIN, ToMilliseconds(timeoutSeconds)) == 0) Fail("Receive timeout", 0);
+    for (;;) {
+        const ssize_t count = ::recv(handle_, buffer, capacity, 0);
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno != EINTR) Fail("Receive");
+    }
+}
+
+int CBlockingSocket::GetPeerName(SocketAddress& address) const {
+    sockaddr_in raw{};
+    socklen_t length = sizeof raw;
+    if (::getpeername(handle_, reinterpret_cast<sockaddr*>(&raw), &length) != 0) Fail("GetPeerName");
+    address = FromSystem(raw);
+    return 0;
+}
+
+int CBlockingSocket::GetSockName(SocketAddress& address) const {
+    sockaddr_in raw{};
+    socklen_t length = sizeof raw;
+    if (::getsockname(handle_, reinterpret_cast<sockaddr*>(&raw), &length) != 0) Fail("GetSockName");
+    address = FromSystem(raw);
+    return 0;
+}
+
+bool CBlockingSocket::HasPendingInput() const {
+    pollfd entry{handle_, POLLIN, 0};
+    const int ready = ::poll(&entry, 1, 0);
+    if (ready < 0) Fail("Socket Error");
+    return ready == 1 && (entry.revents & POLLIN) != 0;
+}
+
+SocketAddress CBlockingSocket::GetHostByName(const std::string& host, std::uint16_t port) const {
+    // getaddrinfo rather than gethostbyname: several workers resolve at the same time, and the
+    // older call returns a record shared by all threads.
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int status = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (status != 0 || found == nullptr) Fail("GetHostByName", status == EAI_SYSTEM ? errno : status);
+    SocketAddress address = FromSystem(*reinterpret_cast<const sockaddr_in*>(found->ai_addr));
+    ::freeaddrinfo(found);
+    address.port = port;
+    return address;
+}
+
+std::string CBlockingSocket::GetHostByAddr(const SocketAddress& address) const {
+    const sockaddr_in raw = ToSystem(address);
+    char name[NI_MAXHOST] = {};
+    const int status = ::getnameinfo(reinterpret_cast<const sockaddr*>(&raw), sizeof raw, name, sizeof name,
+                                     nullptr, 0, NI_NAMEREQD);
+    if (status != 0) Fail("GetHostByAddr", status == EAI_SYSTEM ? errno : status);
+    return name;
+}
+
+std::unique_ptr<IBlockingSocket> CreateBlockingSocket() { return std::make_unique<CBlockingSocket>(); }
+
+}  // namespace nsSocket

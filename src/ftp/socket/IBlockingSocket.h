@@ -1,0 +1,56 @@
+#pragma once
+// The blocking TCP socket that the FTP client runs on. Every failure of the system is thrown as
+// a CBlockingSocketException; no call returns an error code. One thread uses an object at a
+// time.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ftp/socket/SocketAddress.h"
+
+namespace nsSocket {
+
+/// The system's handle type; kInvalidHandle when no socket is open.
+using SocketHandle = int;
+inline constexpr SocketHandle kInvalidHandle = -1;
+
+inline constexpr int kStreamSocket = 1;
+
+class IBlockingSocket {
+public:
+    virtual ~IBlockingSocket() = default;
+
+    /// A new, unopened socket of the same class, so data connections use the class of the
+    /// control connection.
+    virtual std::unique_ptr<IBlockingSocket> NewInstance() const = 0;
+    virtual SocketHandle Create(int type = kStreamSocket) = 0;
+    virtual int Connect(const SocketAddress& address) = 0;
+    virtual int Bind(const SocketAddress& address) = 0;
+    virtual int Listen() = 0;
+    /// Closes without reporting errors.
+    virtual void Discard() = 0;
+    /// Waits at most `timeoutSeconds` for a connection ("Accept timeout" otherwise) and hands
+    /// it to `target`. False when the wait was interrupted by a signal.
+    virtual bool Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds) = 0;
+    /// Closes and reports errors; nothing happens when no socket is open.
+    virtual void Close() = 0;
+    /// Sends all `length` bytes; each wait for room is limited to `timeoutSeconds`.
+    virtual std::size_t Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) = 0;
+    /// One wait of at most `timeoutSeconds`, then one read; 0 means the peer closed.
+    virtual std::size_t Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) = 0;
+    virtual int GetPeerName(SocketAddress& address) const = 0;
+    virtual int GetSockName(SocketAddress& address) const = 0;
+    virtual SocketHandle Handle() const = 0;
+    /// True when a read would not wait.
+    virtual bool HasPendingInput() const = 0;
+    virtual SocketAddress GetHostByName(const std::string& host, std::uint16_t port) const = 0;
+    virtual std::string GetHostByAddr(const SocketAddress& address) const = 0;
+
+protected:
+    friend class CBlockingSocket;
+    /// Takes over a handle accepted by another socket object; the old handle is not closed.
+    virtual void AdoptHandle(SocketHandle handle) = 0;
+};
+
+}  // namespace nsSocket

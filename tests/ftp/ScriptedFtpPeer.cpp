@@ -1,0 +1,167 @@
+#include "ScriptedFtpPeer.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "ftp/socket/BlockingSocketException.h"
+
+namespace fendrel::test {
+
+namespace {
+// The peer waits generously: it must outlast every client time-out in the scripts.
+constexpr std::uint32_t kPeerWaitSeconds = 5;
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+bool Matches(const std::string& line, const std::string& expected) {
+    if (!expected.empty() && expected.back() == '*') return StartsWith(line, expected.substr(0, expected.size() - 1));
+    return line == expected;
+}
+}  // namespace
+
+FtpScript& FtpScript::Send(std::string bytes) {
+    steps_.push_back({Step::Kind::Send, std::move(bytes)});
+    return *this;
+}
+FtpScript& FtpScript::SendBytewise(std::string bytes) {
+    steps_.push_back({Step::Kind::SendBytewise, std::move(bytes)});
+    return *this;
+}
+FtpScript& FtpScript::Expect(std::string line) {
+    steps_.push_back({Step::Kind::Expect, std::move(line)});
+    return *this;
+}
+FtpScript& FtpScript::DataSend(std::string bytes) {
+    steps_.push_back({Step::Kind::DataSend, std::move(bytes)});
+    return *this;
+}
+FtpScript& FtpScript::DataReceive() {
+    steps_.push_back({Step::Kind::DataReceive, {}});
+    return *this;
+}
+FtpScript& FtpScript::DataHold(int milliseconds) {
+    steps_.push_back({Step::Kind::DataHold, {}, milliseconds});
+    return *this;
+}
+FtpScript& FtpScript::Pause(int milliseconds) {
+    steps_.push_back({Step::Kind::Pause, {}, milliseconds});
+    return *this;
+}
+FtpScript& FtpScript::Close() {
+    steps_.push_back({Step::Kind::Close, {}});
+    return *this;
+}
+FtpScript& FtpScript::LoggedOn() {
+    return Reply("220 ready").On("USER fendrel", "331 password please").On("PASS secret", "230 in").On("CWD /", "250 ok");
+}
+
+ScriptedFtpPeer::ScriptedFtpPeer(FtpScript script) : script_(std::move(script)) {
+    listener_.Create();
+    listener_.Bind(nsSocket::SocketAddress{0x7F000001, 0});
+    nsSocket::SocketAddress bound;
+    listener_.GetSockName(bound);
+    listener_.Listen();
+    port_ = bound.port;
+    thread_ = std::thread([this] { Run(); });
+}
+
+ScriptedFtpPeer::~ScriptedFtpPeer() { Finish(); }
+
+void ScriptedFtpPeer::Finish() {
+    if (thread_.joinable()) thread_.join();
+}
+
+bool ScriptedFtpPeer::ReadCommand(std::string& line) {
+    for (;;) {
+        const std::size_t end = pending_.find("\r\n");
+        if (end != std::string::npos) {
+            line = pending_.substr(0, end);
+            pending_.erase(0, end + 2);
+            return true;
+        }
+        char buffer[4096];
+        const std::size_t count = control_->Receive(buffer, sizeof buffer, kPeerWaitSeconds);
+        if (count == 0) return false;
+        pending_.append(buffer, count);
+    }
+}
+
+bool ScriptedFtpPeer::ConnectData(nsSocket::CBlockingSocket& data) {
+    try {
+        data.Create();
+        data.Connect(dataAddress_);
+        return true;
+    } catch (const nsSocket::CBlockingSocketException&) {
+        // The client may already have given up on the transfer; that is what some scripts test.
+        return false;
+    }
+}
+
+void ScriptedFtpPeer::Run() {
+    try {
+        control_ = std::make_unique<nsSocket::CBlockingSocket>();
+        nsSocket::SocketAddress peer;
+        if (!listener_.Accept(*control_, peer, kPeerWaitSeconds)) return;
+        listener_.Close();
+        using Kind = FtpScript::Step::Kind;
+        for (const FtpScript::Step& step : script_.Steps()) {
+            switch (step.kind) {
+                case Kind::Send:
+                    control_->Send(step.text.data(), step.text.size(), kPeerWaitSeconds);
+                    break;
+                case Kind::SendBytewise:
+                    for (char c : step.text) {
+                        control_->Send(&c, 1, kPeerWaitSeconds);
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                    break;
+                case Kind::Expect: {
+                    std::string line;
+                    if (!ReadCommand(line)) {
+                        mismatches_.push_back("expected \"" + step.text + "\", the client closed");
+                        return;
+                    }
+                    commands_.push_back(line);
+                    if (!Matches(line, step.text))
+                        mismatches_.push_back("expected \"" + step.text + "\", got \"" + line + "\"");
+                    unsigned h1, h2, h3, h4, p1, p2;
+                    if (StartsWith(line, "PORT ") &&
+                        std::sscanf(line.c_str() + 5, "%u,%u,%u,%u,%u,%u", &h1, &h2, &h3, &h4, &p1, &p2) == 6) {
+                        dataAddress_ = {(h1 << 24) | (h2 << 16) | (h3 << 8) | h4, static_cast<std::uint16_t>(p1 * 256 + p2)};
+                    }
+                    break;
+                }
+                case Kind::DataSend: {
+                    nsSocket::CBlockingSocket data;
+                    if (ConnectData(data)) data.Send(step.text.data(), step.text.size(), kPeerWaitSeconds);
+                    break;
+                }
+                case Kind::DataReceive: {
+                    nsSocket::CBlockingSocket data;
+                    if (!ConnectData(data)) break;
+                    char buffer[65536];
+                    while (std::size_t count = data.Receive(buffer, sizeof buffer, kPeerWaitSeconds))
+                        dataReceived_.append(buffer, count);
+                    break;
+                }
+                case Kind::DataHold: {
+                    nsSocket::CBlockingSocket data;
+                    ConnectData(data);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
+                    break;
+                }
+                case Kind::Pause:
+                    std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
+                    break;
+                case Kind::Close:
+                    control_->Close();
+                    return;
+            }
+        }
+        control_->Close();
+    } catch (const nsSocket::CBlockingSocketException& error) {
+        mismatches_.push_back("peer: " + error.Describe());
+    }
+}
+
+}  // namespace fendrel::test

@@ -1,0 +1,69 @@
+#pragma once
+// A real FTP server (pyftpdlib, tests/fixtures/ftp_server.py) on a free loopback port with a
+// temporary root, for tests and benchmarks that need the whole protocol. Names are stored as
+// the bytes the client sends, so a GBK client leaves GBK names on disk like the company's
+// servers. Active mode to loopback works.
+//
+//     RealFtpServer server;                                   // one account, home = root
+//     ASSERT_TRUE(server.Started()) << server.Error();
+//     nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 5);
+//     client.LogOn(server.Logon());
+//
+//     RealFtpServer stations({{"laser", "pw1", "station"}, {"docs", "pw2", "docs"}});
+//     stations.HomeOf("docs")   // the folder on disk where "docs" lands after logon
+//
+// The server is stopped, and its root removed, by the destructor. It also ends by itself when
+// the test process dies.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ftp/LogonSettings.h"
+#include "support/TempDir.h"
+
+namespace fendrel::test {
+
+class RealFtpServer {
+public:
+    struct Account {
+        std::string user;
+        std::string password;
+        std::string home;  ///< relative to the root, created when missing; empty = the root
+    };
+
+    static Account DefaultAccount() { return {"fendrel", "secret", ""}; }
+
+    /// Starts the server and waits until it listens (at most `startSeconds`).
+    explicit RealFtpServer(std::vector<Account> accounts = {DefaultAccount()}, double startSeconds = 15);
+    ~RealFtpServer();
+    RealFtpServer(const RealFtpServer&) = delete;
+    RealFtpServer& operator=(const RealFtpServer&) = delete;
+
+    bool Started() const { return port_ != 0; }
+    /// Why the server did not start.
+    const std::string& Error() const { return error_; }
+    std::uint16_t Port() const { return port_; }
+    /// The server's root folder on disk.
+    const std::string& Root() const { return root_; }
+    /// The home folder of `user` on disk.
+    std::string HomeOf(const std::string& user) const;
+    /// Logon settings for `user` (the first account when empty): 127.0.0.1, this port, GBK.
+    nsFTP::LogonSettings Logon(const std::string& user = {}) const;
+    /// The bytes of a name on the server's disk: the GBK form of `utf8`.
+    static std::string DiskName(std::string_view utf8);
+
+private:
+    const Account* Find(const std::string& user) const;
+
+    TempDir dir_;
+    std::string root_;
+    std::vector<Account> accounts_;
+    pid_t pid_ = -1;
+    std::uint16_t port_ = 0;
+    std::string error_;
+};
+
+}  // namespace fendrel::test
