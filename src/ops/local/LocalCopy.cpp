@@ -1,0 +1,45 @@
+#include "ops/local/LocalCopy.h"
+
+#include <fmt/printf.h>
+
+namespace fendrel::ops {
+namespace {
+
+void LogBoth(ILogSink& log, const std::string& line) {
+    log.AppendLog(line);
+    log.AppendErrorLog(line);
+}
+
+}  // namespace
+
+std::vector<platform::FolderEntry> ListFilesOfType(std::string_view folder, std::string_view fileType) {
+    std::vector<platform::FolderEntry> files;
+    for (auto& entry : platform::EnumerateFolder(folder, "*." + std::string(fileType)))
+        if (!entry.isDirectory) files.push_back(std::move(entry));
+    return files;
+}
+
+std::string SubFolderPath(std::string_view folder, std::string_view name) {
+    std::string path = platform::JoinPath(folder, name);
+    path.push_back(platform::kPathSeparator);
+    return path;
+}
+
+bool CopyReportingFailure(std::string_view from, std::string_view to, ILogSink& log) {
+    if (platform::CopyFileIfAbsent(from, to)) return true;
+    // Tell a name already taken (two sources mapping to one name, an earlier run's file) from a
+    // copy that broke, because the user acts differently on each.
+    if (platform::PathExists(to))
+        LogBoth(log, fmt::sprintf("  @★★★文件已存在未复制【%s】→【%s】", std::string(from), std::string(to)));
+    else
+        LogBoth(log, fmt::sprintf("  @★★★复制文件失败【%s】→【%s】", std::string(from), std::string(to)));
+    return false;
+}
+
+bool CreateTargetFolder(std::string_view folder, ILogSink& log) {
+    if (platform::CreateOneFolder(folder)) return true;
+    LogBoth(log, fmt::sprintf("  @★★★创建文件夹失败【%s】", std::string(folder)));
+    return false;
+}
+
+}  // namespace fendrel::ops

@@ -1,0 +1,28 @@
+#pragma once
+// Pieces every local file operation uses: the files of one type in a folder, the path of a
+// fixed target sub-folder, and a copy that tells the user when it did not happen.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ops/common/OperationContext.h"
+#include "platform/FileSystem.h"
+
+namespace fendrel::ops {
+
+/// Files (no folders) directly inside `folder` whose names end in "." + fileType, compared
+/// without regard to case, in the folder's enumeration order.
+std::vector<platform::FolderEntry> ListFilesOfType(std::string_view folder, std::string_view fileType);
+
+/// folder + separator + name + separator: the form in which the operations log a target folder.
+std::string SubFolderPath(std::string_view folder, std::string_view name);
+
+/// Copies `from` to `to` without replacing an existing file. When the copy does not happen the
+/// reason and both paths go to the activity log and the error list, so no file goes missing
+/// unnoticed. True when the copy was made.
+bool CopyReportingFailure(std::string_view from, std::string_view to, ILogSink& log);
+
+/// Creates one folder level; when that fails, says so in both lists and answers false.
+bool CreateTargetFolder(std::string_view folder, ILogSink& log);
+
+}  // namespace fendrel::ops
