@@ -31,6 +31,7 @@ public:
         path_ = path;
         partPath_ = path + ".part";
         platform::DeleteOneFile(path_);
+        if (platform::PathExists(path_)) return false;  // a folder or a protected file holds the name
         out_.open(partPath_, std::ios::binary | std::ios::trunc);
         return out_.is_open();
     }

@@ -1,0 +1,114 @@
+#include "ops/local/DrawingNumberListExport.h"
+
+#include <fmt/printf.h>
+
+#include "LocalOpsFixture.h"
+#include "app/Settings.h"
+#include "platform/Clock.h"
+#include "text/Gbk.h"
+
+namespace fendrel::test {
+namespace {
+
+class ExportTest : public LocalOpsTest {
+protected:
+    ExportTest() { inputs.countText = "2"; }
+
+    static std::string CsvName(int n) {
+        const platform::LocalTime now = platform::NowLocal();
+        return fmt::sprintf("导出图号清单-%04d%02d%02d-%d.csv", now.year, now.month, now.day, n);
+    }
+    std::string Csv(int n) const { return Out(CsvName(n)); }
+    /// The GBK file as UTF-8 text, so expectations read plainly.
+    static std::string CsvText(const std::string& path) { return text::GbkToUtf8(ReadFile(path)).value_or("<not GBK>"); }
+    std::string Remembered(const std::string& key) const { return app::ReadIniValue("His_11", key, inputs.mainSettingsPath); }
+};
+
+TEST_F(ExportTest, SplitsTheNumbersIntoFilesOfTheCount) {
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<std::string> csvTexts;  // one per file that stays
+        std::vector<int> exportedLines;     // the counter of each "已导出" line
+        int numbers;
+    };
+    const Case cases[] = {
+        {{"A.pdf", "B.PDF", "C-1.Pdf"}, {"图号\nA\nB\n", "图号\nC-1\n"}, {2, 3}, 3},
+        {{"A.pdf", "B.PDF", "C.PDF", "D.PDF"}, {"图号\nA\nB\n", "图号\nC\nD\n"}, {2, 4}, 4},
+        {{}, {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        TempDir run;
+        inputs.inputFolder = run / "in";
+        inputs.outputFolder = run / "out";
+        inputs.mainSettingsPath = run / "Fendrel.ini";
+        std::filesystem::create_directories(inputs.inputFolder);
+        std::filesystem::create_directories(inputs.outputFolder);
+        for (const auto& f : c.files) AddInput(f);
+        WriteFile(Csv(3), "old run");  // a file of an earlier run under a name this run makes
+        log = RecordingLogSink();
+
+        ops::ExportDrawingNumberList(inputs, log);
+
+        std::vector<std::string> expectedNames, expectedLog{"[start]", "  @遍历文件类型：【PDF】", "  @图号数量-2"};
+        for (std::size_t i = 0; i < c.csvTexts.size(); ++i) {
+            expectedNames.push_back(CsvName(static_cast<int>(i) + 1));
+            EXPECT_EQ(CsvText(Csv(static_cast<int>(i) + 1)), c.csvTexts[i]);
+            EXPECT_EQ(Remembered(fmt::sprintf("CsvFile_%d", i + 1)), CsvName(static_cast<int>(i) + 1));
+            expectedLog.push_back(fmt::sprintf("  @已导出【%s】-%d", Csv(static_cast<int>(i) + 1), c.exportedLines[i]));
+        }
+        // With 4 numbers the header-only third file replaced the earlier run's file and left.
+        if (c.files.size() != 4) expectedNames.push_back(CsvName(3));
+        EXPECT_EQ(NamesIn(inputs.outputFolder), expectedNames);
+        EXPECT_EQ(Remembered("Cnt"), std::to_string(c.csvTexts.size()));
+        expectedLog.push_back(fmt::sprintf("  @共计【%d】个图号，保存【%d】个文件", c.numbers, c.csvTexts.size()));
+        expectedLog.insert(expectedLog.end(), {"[end]", "[separator]"});
+        EXPECT_EQ(log.log, expectedLog);
+        EXPECT_TRUE(log.errors.empty());
+    }
+}
+
+TEST_F(ExportTest, WritesGbkNumbersWithoutAnyPdf) {
+    inputs.countText = "500";
+    AddInput("A.PDF.PDF");
+    AddInput("支架-01.pdf");
+    AddInput("skip.dxf");
+
+    ops::ExportDrawingNumberList(inputs, log);
+
+    const std::string bytes = ReadFile(Csv(1));
+    EXPECT_EQ(bytes, *text::Utf8ToGbk("图号\nA\n支架-01\n"));
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_TRUE(log.Logged("  @共计【2】个图号，保存【1】个文件"));
+}
+
+TEST_F(ExportTest, RefusesACountOfZero) {
+    for (const char* count : {"0", "abc", "-65536"}) {
+        SCOPED_TRACE(count);
+        inputs.countText = count;
+        AddInput("A.PDF");
+        log = RecordingLogSink();
+        ops::ExportDrawingNumberList(inputs, log);
+        EXPECT_EQ(log.log, std::vector<std::string>{"★★★数量必须大于0"});
+        EXPECT_TRUE(NamesIn(inputs.outputFolder).empty());
+        EXPECT_FALSE(std::filesystem::exists(inputs.mainSettingsPath));
+    }
+}
+
+TEST_F(ExportTest, AFileThatCannotBeMadeEndsTheRunAndIsNotRemembered) {
+    AddInput("A.PDF");
+    AddInput("B.PDF");
+    AddInput("C.PDF");
+    std::filesystem::create_directories(Csv(2) + "/blocker");  // a folder where file 2 should go
+
+    ops::ExportDrawingNumberList(inputs, log);
+
+    EXPECT_EQ(CsvText(Csv(1)), "图号\nA\nB\n");
+    EXPECT_EQ(log.log.back(), "  @打开文件错误【" + Csv(2) + "】");
+    EXPECT_EQ(Remembered("Cnt"), "1");
+    EXPECT_EQ(NamesIn(inputs.outputFolder), (std::vector<std::string>{CsvName(1), CsvName(2)}));
+    EXPECT_FALSE(std::filesystem::exists(Csv(2) + ".part"));
+}
+
+}  // namespace
+}  // namespace fendrel::test

@@ -1,0 +1,46 @@
+#pragma once
+// Input and output folders in a temporary directory, the inputs record pointing at them and a
+// recording log: what every local-operation test starts from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ops/common/OperationContext.h"
+#include "support/RecordingLogSink.h"
+#include "support/TempDir.h"
+
+namespace fendrel::test {
+
+class LocalOpsTest : public ::testing::Test {
+protected:
+    LocalOpsTest() {
+        inputs.inputFolder = temp / "in";
+        inputs.outputFolder = temp / "out";
+        inputs.mainSettingsPath = temp / "Fendrel.ini";
+        std::filesystem::create_directories(inputs.inputFolder);
+        std::filesystem::create_directories(inputs.outputFolder);
+    }
+
+    /// Creates a file in the input folder whose content is its own name, so copies can be traced.
+    void AddInput(const std::string& name) { WriteFile(inputs.inputFolder + "/" + name, name); }
+
+    /// Names inside a folder, sorted; empty when the folder is missing.
+    static std::vector<std::string> NamesIn(const std::string& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string Out(const std::string& relative) const { return inputs.outputFolder + "/" + relative; }
+
+    TempDir temp;
+    ops::OperationInputs inputs;
+    RecordingLogSink log;
+};
+
+}  // namespace fendrel::test
