@@ -16,10 +16,16 @@ struct FolderEntry {
     std::uint64_t size = 0;
 };
 
+/// What an enumeration reports beside the names. A size costs a status call per entry, which a
+/// folder of tens of thousands of drawings feels; callers that only tell files from folders
+/// skip it (their entries carry size 0).
+enum class EntryDetails { KindAndSize, KindOnly };
+
 /// Entries of one folder (no recursion) whose names match a Windows-style wildcard ('*', '?')
 /// without regard to case; "." and ".." are never returned. The order is the one an NTFS folder
 /// gives: ordinal order of the upper-cased names. An unreadable folder gives no entries.
-std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_view pattern = "*");
+std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_view pattern = "*",
+                                         EntryDetails details = EntryDetails::KindAndSize);
 
 /// Windows-style wildcard match without regard to case ("*.*" matches every name; a pattern
 /// ending in ".*" also matches the name without an extension).

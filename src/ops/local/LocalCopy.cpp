@@ -14,7 +14,7 @@ void LogBoth(ILogSink& log, const std::string& line) {
 
 std::vector<platform::FolderEntry> ListFilesOfType(std::string_view folder, std::string_view fileType) {
     std::vector<platform::FolderEntry> files;
-    for (auto& entry : platform::EnumerateFolder(folder, "*." + std::string(fileType)))
+    for (auto& entry : platform::EnumerateFolder(folder, "*." + std::string(fileType), platform::EntryDetails::KindOnly))
         if (!entry.isDirectory) files.push_back(std::move(entry));
     return files;
 }

@@ -76,7 +76,7 @@ void SearchFilesByNumbers(const OperationInputs& inputs, ILogSink& log) {
     // file in folder order keeps a number, as a scan of the folder per number would find it.
     const std::vector<platform::FolderEntry> candidates = ListFilesOfType(inputs.inputFolder, fileType);
     std::unordered_map<std::string, std::size_t> firstFileByNumber;
-    firstFileByNumber.reserve(candidates.size() * 3);
+    firstFileByNumber.reserve(candidates.size() * 6);
     for (std::size_t i = 0; i < candidates.size(); ++i)
         for (auto& key : WantedNumberKeys(candidates[i].name, flag)) firstFileByNumber.emplace(std::move(key), i);
 

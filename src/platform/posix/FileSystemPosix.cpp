@@ -53,7 +53,7 @@ bool FolderOrderLess(std::string_view a, std::string_view b) {
     return text::AsciiUpper(a) < text::AsciiUpper(b);
 }
 
-std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_view pattern) {
+std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_view pattern, EntryDetails details) {
     std::vector<FolderEntry> entries;
     std::string dirPath = folder.empty() ? std::string(".") : ToString(folder);
     DIR* dir = opendir(dirPath.c_str());
@@ -64,6 +64,13 @@ std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_vi
         if (!WildcardMatch(pattern, name)) continue;
         FolderEntry entry;
         entry.name = std::string(name);
+        // The directory entry's own type is exact for plain files and folders; links and file
+        // systems that leave it unknown still need the status call.
+        if (details == EntryDetails::KindOnly && (e->d_type == DT_REG || e->d_type == DT_DIR)) {
+            entry.isDirectory = e->d_type == DT_DIR;
+            entries.push_back(std::move(entry));
+            continue;
+        }
         struct stat st {};
         if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0) {
             entry.isDirectory = S_ISDIR(st.st_mode);
@@ -107,6 +114,73 @@ bool IsRegularFile(std::string_view path) {
     return stat(ToString(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+
+/// Copies the rest of `in` into `out`. The kernel copies between the two files itself where it
+/// can; file systems that refuse get a plain read/write loop.
+bool CopyContent(int in, int out) {
+    while (true) {
+        ssize_t n = copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+        if (n == 0) return true;
+        if (n > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+        return false;
+    }
+    char buffer[1 << 16];
+    while (true) {
+        ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+std::string ParentFolder(const std::string& path) {
+    auto slash = path.rfind(kPathSeparator);
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string(1, kPathSeparator) : path.substr(0, slash);
+}
+
+/// The copy as a file without a name, which gets its name only when complete: nothing partial
+/// is ever visible, and there is no temporary name to remove. -1 when the file system cannot
+/// make unnamed files, so the caller takes the named way.
+int CopyThroughUnnamedFile(int in, const std::string& dst, mode_t mode) {
+    int out = open(ParentFolder(dst).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (out < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : 0;
+    bool ok = CopyContent(in, out);
+    // linkat() refuses an existing target, so a file that appeared meanwhile is never replaced.
+    std::string self = "/proc/self/fd/" + std::to_string(out);
+    if (ok) ok = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (close(out) != 0) ok = false;
+    return ok ? 1 : 0;
+}
+
+bool CopyThroughTemporaryName(int in, const std::string& dst, mode_t mode) {
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = dst + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0) return false;
+    bool ok = CopyContent(in, out);
+    if (close(out) != 0) ok = false;
+    // link() refuses an existing target, so a file that appeared meanwhile is never replaced.
+    if (ok && link(tmp.c_str(), dst.c_str()) != 0) ok = false;
+    unlink(tmp.c_str());
+    return ok;
+}
+
+}  // namespace
+
 bool CopyFileIfAbsent(std::string_view from, std::string_view to) {
     std::string src = ToString(from), dst = ToString(to);
     if (PathExists(dst)) return false;
@@ -117,39 +191,11 @@ bool CopyFileIfAbsent(std::string_view from, std::string_view to) {
         close(in);
         return false;
     }
-    static std::atomic<unsigned> counter{0};
-    std::string tmp = dst + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
-    if (out < 0) {
-        close(in);
-        return false;
-    }
-    bool ok = true;
-    char buffer[1 << 16];
-    while (true) {
-        ssize_t n = read(in, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok) break;
-    }
+    const mode_t mode = st.st_mode & 0777;
+    int unnamed = CopyThroughUnnamedFile(in, dst, mode);
+    bool ok = unnamed == 1;
+    if (unnamed < 0) ok = CopyThroughTemporaryName(in, dst, mode);
     close(in);
-    if (close(out) != 0) ok = false;
-    // link() refuses an existing target, so a file that appeared meanwhile is never replaced.
-    if (ok && link(tmp.c_str(), dst.c_str()) != 0) ok = false;
-    unlink(tmp.c_str());
     return ok;
 }
 
