@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ops/common/ClearFolderFiles.h"
 #include "platform/FileSystem.h"
@@ -32,6 +33,35 @@ TEST(EnumerateFolder, ReturnsNtfsOrderAndFiltersByPattern) {
     // Upper-cased ordinal order: '_' (0x5F) sorts after the letters, UTF-8 lead bytes last.
     EXPECT_EQ(names, (std::vector<std::string>{"A.pdf", "a1.pdf", "b.pdf", "sub.pdf/", "_x.pdf", "图.pdf"}));
     EXPECT_TRUE(EnumerateFolder(dir / "missing", "*").empty());
+}
+
+TEST(EnumerateFolder, KindsWithoutSizesAgreeWithTheFullEnumeration) {
+    test::TempDir dir;
+    test::WriteFile(dir / "file.pdf", "xyz");
+    CreateOneFolder(dir / "folder.pdf");
+    symlink((dir / "folder.pdf").c_str(), (dir / "link-to-folder.pdf").c_str());
+    symlink((dir / "file.pdf").c_str(), (dir / "link-to-file.pdf").c_str());
+    symlink((dir / "nowhere").c_str(), (dir / "dangling.pdf").c_str());
+
+    auto full = EnumerateFolder(dir.path(), "*.pdf");
+    auto kinds = EnumerateFolder(dir.path(), "*.pdf", EntryDetails::KindOnly);
+    ASSERT_EQ(kinds.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(full[i].name);
+        EXPECT_EQ(kinds[i].name, full[i].name);
+        EXPECT_EQ(kinds[i].isDirectory, full[i].isDirectory);
+    }
+    EXPECT_EQ(full[1].name, "file.pdf");
+    EXPECT_EQ(full[1].size, 3u);
+}
+
+TEST(CopyFileIfAbsent, CopiesLargeFilesWhole) {
+    test::TempDir dir;
+    std::string content;
+    for (int i = 0; i < 300000; ++i) content.push_back(static_cast<char>(i * 7));
+    test::WriteFile(dir / "big", content);
+    ASSERT_TRUE(CopyFileIfAbsent(dir / "big", dir / "copy"));
+    EXPECT_EQ(test::ReadFile(dir / "copy"), content);
 }
 
 TEST(CopyFileIfAbsent, NeverReplacesAndLeavesNoPartialFile) {
