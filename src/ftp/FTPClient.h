@@ -109,6 +109,8 @@ private:
                         std::int64_t offset);
     bool OpenDataChannel(const std::string& argument, nsSocket::IBlockingSocket& dataSocket,
                          CCommand::Id command, std::int64_t offset);
+    bool SendFromStream(const std::string& remotePath, ITransferNotification& stream,
+                        const TransferRepresentation& representation, std::int64_t localSize);
     int SendPortCommand(const std::string& address, std::uint16_t port);
     int SendRestartMarker(std::int64_t offset);
     bool UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream);

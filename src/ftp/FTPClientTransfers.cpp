@@ -127,36 +127,46 @@ int CFTPClient::UploadFromFile(const std::string& localPath, const std::string& 
 
 bool CFTPClient::DownloadToStream(const std::string& remotePath, ITransferNotification& stream,
                                   const TransferRepresentation& representation) {
+    // The size of a file depends on the representation and servers refuse SIZE in ASCII mode,
+    // so TYPE comes first (RunDataCommand then finds it set). The size only informs observers.
+    const bool typed = SetRepresentation(representation) == 0;
     std::int64_t remoteSize = 0;
-    QueryRemoteSize(remotePath, remoteSize);
+    if (typed) QueryRemoteSize(remotePath, remoteSize);
     const std::string name = stream.StreamName();
     Notify([&](ClientObserver& o) { o.OnPreReceiveFile(remotePath, name, remoteSize); });
     const std::int64_t offset = resume_ ? stream.StreamSize() : 0;
-    const bool done = RunDataCommand(CCommand::Id::RETR, remotePath, representation, stream, offset);
+    const bool done = typed && RunDataCommand(CCommand::Id::RETR, remotePath, representation, stream, offset);
     Notify([&](ClientObserver& o) { o.OnPostReceiveFile(remotePath, name, remoteSize); });
     return done;
 }
 
 int CFTPClient::UploadFromStream(const std::string& remotePath, ITransferNotification& stream,
                                  const TransferRepresentation& representation) {
-    std::int64_t remoteSize = 0;
-    if (resume_ && QueryRemoteSize(remotePath, remoteSize) != 0) remoteSize = 0;
-    if (remoteSize < 0) remoteSize = 0;
     const std::int64_t localSize = stream.StreamSize();
     const std::string name = stream.StreamName();
     Notify([&](ClientObserver& o) { o.OnPreSendFile(name, remotePath, localSize); });
-    bool done = false;
+    const bool done = SendFromStream(remotePath, stream, representation, localSize);
+    Notify([&](ClientObserver& o) { o.OnPostSendFile(name, remotePath, localSize); });
+    return done ? 0 : -2;
+}
+
+bool CFTPClient::SendFromStream(const std::string& remotePath, ITransferNotification& stream,
+                                const TransferRepresentation& representation, std::int64_t localSize) {
+    // A SIZE refused in ASCII mode would make the client overwrite instead of resume, so the
+    // representation is settled first.
+    if (SetRepresentation(representation) != 0) return false;
+    std::int64_t remoteSize = 0;
+    if (resume_ && QueryRemoteSize(remotePath, remoteSize) != 0) remoteSize = 0;
+    if (remoteSize < 0) remoteSize = 0;
     if (remoteSize > localSize) {
         // Resuming assumes the remote file is the beginning of the local one; a longer remote
         // file is another file, and appending nothing to it would report a copy that is not there.
         ReportInternalError("Remote file is larger than the local file: " + remotePath, __LINE__);
-    } else {
-        stream.SeekTo(remoteSize);
-        const CCommand::Id command = remoteSize > 0 ? CCommand::Id::APPE : CCommand::Id::STOR;
-        done = RunDataCommand(command, remotePath, representation, stream, 0);
+        return false;
     }
-    Notify([&](ClientObserver& o) { o.OnPostSendFile(name, remotePath, localSize); });
-    return done ? 0 : -2;
+    stream.SeekTo(remoteSize);
+    const CCommand::Id command = remoteSize > 0 ? CCommand::Id::APPE : CCommand::Id::STOR;
+    return RunDataCommand(command, remotePath, representation, stream, 0);
 }
 
 bool CFTPClient::RunDataCommand(CCommand::Id command, const std::string& argument,

@@ -289,8 +289,8 @@ TEST(ScriptedProtocol, SingleCommands) {
 
 // The steps of a download up to the transfer command: SIZE, TYPE when needed, PORT.
 FtpScript& BeforeRetr(FtpScript& script, const std::string& size, bool type = true) {
-    script.On("SIZE f", size);
     if (type) script.On("TYPE I", "200 binary");
+    script.On("SIZE f", size);
     return script.On("PORT 127,0,0,1,*", "200 port ok");
 }
 
@@ -304,11 +304,11 @@ TEST(ScriptedProtocol, Transfers) {
     BeforeRetr(rest2xx, "213 10").On("REST 4", "200 whatever").On("DELE x", "250 ok");
 
     FtpScript portRefused = LoggedOn();
-    portRefused.On("SIZE f", "213 10").On("TYPE I", "200 ok").On("PORT 127,0,0,1,*", "500 no active mode")
+    portRefused.On("TYPE I", "200 ok").On("SIZE f", "213 10").On("PORT 127,0,0,1,*", "500 no active mode")
         .On("DELE x", "250 ok");
 
     FtpScript typeRefused = LoggedOn();
-    typeRefused.On("SIZE f", "213 10").On("TYPE I", "504 no binary").On("DELE x", "250 ok");
+    typeRefused.On("TYPE I", "504 no binary").On("DELE x", "250 ok");
 
     FtpScript no1xx = LoggedOn();
     BeforeRetr(no1xx, "213 4").Expect("RETR f").DataSend("data").Reply("226 done").On("DELE x", "250 ok");
@@ -327,7 +327,7 @@ TEST(ScriptedProtocol, Transfers) {
         .DataSend("\x81\x20 not gbk\r\n").Reply("226 done");
 
     FtpScript appe = LoggedOn();
-    appe.On("SIZE f", "213 4").On("TYPE I", "200 ok").On("PORT 127,0,0,1,*", "200 ok").On("APPE f", "150 go")
+    appe.On("TYPE I", "200 ok").On("SIZE f", "213 4").On("PORT 127,0,0,1,*", "200 ok").On("APPE f", "150 go")
         .DataReceive().Reply("226 stored")
         .On("SIZE g", "550 no such file").On("PORT 127,0,0,1,*", "200 ok").On("STOR g", "150 go")
         .DataReceive().Reply("226 stored")
@@ -413,7 +413,7 @@ TEST(ScriptedProtocol, Transfers) {
 
 TEST(ScriptedProtocol, AppendedDataArrivesAtThePeer) {
     FtpScript script = LoggedOn();
-    script.On("SIZE f", "213 4").On("TYPE I", "200 ok").On("PORT 127,0,0,1,*", "200 ok").On("APPE f", "150 go")
+    script.On("TYPE I", "200 ok").On("SIZE f", "213 4").On("PORT 127,0,0,1,*", "200 ok").On("APPE f", "150 go")
         .DataReceive().Reply("226 stored");
     ScriptedFtpPeer peer(script);
     TempDir dir;
