@@ -87,5 +87,17 @@ TEST_F(DivideFilesTest, ReportsACopyThatFails) {
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"good.pdf"});
 }
 
+TEST_F(DivideFilesTest, AFolderThatCannotBeMadeEndsTheRunWithOneLine) {
+    AddInput("A.pdf");
+    std::filesystem::remove(inputs.outputFolder);  // gone between the check and the run
+
+    ops::DivideFiles(inputs, log);
+
+    const std::string line = "  @★★★创建文件夹失败【" + Out("文件分类工具第1到50文件夹/") + "】";
+    EXPECT_EQ(log.errors, std::vector<std::string>{line});
+    EXPECT_EQ(log.log, (std::vector<std::string>{"[start]", "  @复制文件【" + Out("文件分类工具第1到50文件夹/") + "】",
+                                                 line, "[end]", "[separator]"}));
+}
+
 }  // namespace
 }  // namespace fendrel::test
