@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "ops/local/LocalCopy.h"
 #include "ops/local/SearchFilesByNumbers.h"
 
 extern char** environ;
@@ -29,7 +30,7 @@ constexpr int kNumbers = 2000;
 constexpr int kMatching = 1500;
 constexpr std::size_t kMatchedFileBytes = 64 * 1024;  // a small PDF drawing
 constexpr std::size_t kOtherFileBytes = 4 * 1024;     // never read by the search
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 class CountingSink : public fendrel::ops::ILogSink {
 public:
@@ -78,6 +79,8 @@ double RunCp(const std::vector<std::string>& sources, const std::string& target)
 }
 
 double RunSearch(const fendrel::ops::OperationInputs& inputs) {
+    // Both start from an empty target, so the figures compare finding-and-copying with copying.
+    fs::remove_all(inputs.outputFolder + "/获取指定文件");
     CountingSink sink;
     auto start = Clock::now();
     fendrel::ops::SearchFilesByNumbers(inputs, sink);
@@ -133,10 +136,17 @@ int main() {
         searchTimes.push_back(RunSearch(inputs));
         cpTimes.push_back(RunCp(wantedSources, cpTarget));
     }
+    std::vector<double> readTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = Clock::now();
+        fendrel::ops::ListFilesOfType(in, "PDF");
+        readTimes.push_back(Seconds(Clock::now() - start));
+    }
     const double search = Median(searchTimes), cp = Median(cpTimes);
     std::printf("search by numbers: %d files, %d numbers, %d copied (%zu KiB each)\n", kFiles, kNumbers, kMatching,
                 kMatchedFileBytes / 1024);
     std::printf("  operation 4 : %8.1f ms (median of %d)\n", search * 1000, kRounds);
+    std::printf("    of which reading the folder once: %.1f ms\n", Median(readTimes) * 1000);
     std::printf("  cp          : %8.1f ms (median of %d)\n", cp * 1000, kRounds);
     std::printf("  ratio       : %8.2f x cp (target <= 1.50)\n", search / cp);
     fs::remove_all(root);
