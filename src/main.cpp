@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "identity/Fingerprint.h"
+#include "ui/headless/HeadlessHost.h"
 
 namespace {
 
@@ -14,24 +15,38 @@ const char* Environment(const char* name) { return std::getenv(name); }
 void PrintUsage() {
     std::puts(
         "Usage: fendrel [options] [fendrel://LINK]\n"
+        "       fendrel --headless [options] [field options] [fendrel://LINK]\n"
         "  --program-dir DIR   folder of Fendrel.ini and the update files (FENDREL_PROGRAM_DIR)\n"
         "  --site FILE         site data file replacing the built-in one (FENDREL_SITE)\n"
         "  --workstation \"CPU|DISKS|NAME\"  act as that workstation (FENDREL_WORKSTATION)\n"
         "  --print-id          print the workstation ID text used to apply for rights\n"
-        "  --help              this text");
+        "  --headless          run without a window (below)\n"
+        "  --help              this text\n");
+    std::puts(fendrel::ui::headless::HeadlessUsage());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace fendrel;
-    app::CommandLine cl = app::ParseCommandLine(std::vector<std::string>(argv, argv + argc), {}, Environment);
+    app::CommandLine cl = app::ParseCommandLine(std::vector<std::string>(argv, argv + argc),
+                                                 ui::headless::HeadlessOptionNames(), Environment);
     if (cl.help) {
         PrintUsage();
         return 0;
     }
     if (!cl.error.empty()) {
         std::fprintf(stderr, "fendrel: %s\n", cl.error.c_str());
+        return 2;
+    }
+    std::string error;
+    ui::headless::HeadlessOptions headlessOptions;
+    if (!cl.hostOptions.empty() && !cl.headless) {
+        std::fprintf(stderr, "fendrel: %s needs --headless\n", cl.hostOptions.front().c_str());
+        return 2;
+    }
+    if (!ui::headless::ParseHeadlessOptions(cl.hostOptions, headlessOptions, error)) {
+        std::fprintf(stderr, "fendrel: %s\n", error.c_str());
         return 2;
     }
     app::SiteData site;
@@ -41,7 +56,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fendrel: %s\n", e.what());
         return 2;
     }
-    std::string error;
     auto workstation = app::ResolveWorkstation(cl, error);
     if (!workstation) {
         std::fprintf(stderr, "fendrel: %s\n", error.c_str());
@@ -53,6 +67,10 @@ int main(int argc, char** argv) {
     }
 
     app::CFendrelApp application({cl.programDirectory, cl.fullCommandLine, cl.link, workstation.get()});
+    if (cl.headless)
+        return ui::headless::RunHeadless({application, site, *workstation, headlessOptions});
+
+    // Until the window exists, a start without --headless reports who is sitting here.
     auto fingerprint = identity::ReadFingerprint(*workstation, application.computerName);
     auto who = identity::FindRosterRecord(site.roster, fingerprint);
     std::puts(identity::MakeIdText(fingerprint).c_str());

@@ -1,0 +1,109 @@
+#include "app/LinkLaunch.h"
+
+#include <fmt/format.h>
+
+#include "text/Gbk.h"
+#include "text/StringHelpers.h"
+
+namespace fendrel::app {
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The byte two characters after a "%" stand for, read as the C library reads a hexadecimal
+// number: leading digits only.
+char HexPairByte(char a, char b) {
+    int high = HexValue(a);
+    if (high < 0) return 0;
+    int low = HexValue(b);
+    if (low < 0) return static_cast<char>(high);
+    return static_cast<char>(high * 16 + low);
+}
+
+// Length of the valid UTF-8 sequence at `at`, or 0 when the bytes there are not one.
+std::size_t ValidSequenceAt(std::string_view s, std::size_t at) {
+    for (std::size_t len = 1; len <= 4 && at + len <= s.size(); ++len)
+        if (text::IsValidUtf8(s.substr(at, len))) return len;
+    return 0;
+}
+
+}  // namespace
+
+std::string CleanLinkArgument(std::string_view argument) {
+    std::string cleaned = text::ReplaceAll(argument, "fendrel://", "");
+    cleaned = text::ReplaceAll(cleaned, "/", "");
+    return text::ReplaceAll(cleaned, "\"", "");
+}
+
+std::vector<std::string> SplitLinkParameters(std::string_view cleaned) {
+    std::vector<std::string> pieces;
+    text::SplitString(cleaned, pieces, ",", 1);
+    std::vector<std::string> parameters;
+    for (auto& p : pieces)
+        if (!p.empty()) parameters.push_back(std::move(p));
+    return parameters;
+}
+
+std::uint32_t LinkNumber(std::string_view parameter) { return text::ParseUnsigned(parameter, 10); }
+
+LinkFields LinkFieldsFor(std::uint32_t operation) {
+    switch (operation) {
+    case 5: case 14: case 16: case 20: case 22: case 28:
+        return LinkFields::TypeAndCode;
+    case 18: case 25: case 27:
+        return LinkFields::Code;
+    default:
+        return LinkFields::None;
+    }
+}
+
+std::string PercentDecode(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            bytes.push_back(' ');
+        } else if (c == '%') {
+            // A "%" without two characters after it is dropped; what follows it is copied.
+            if (i + 2 < text.size()) {
+                bytes.push_back(HexPairByte(text[i + 1], text[i + 2]));
+                i += 2;
+            }
+        } else {
+            bytes.push_back(c);
+        }
+    }
+    return bytes;
+}
+
+std::optional<std::string> DecodeLinkName(std::string_view parameter) {
+    std::string bytes = PercentDecode(parameter);
+    // A NUL byte would cut the name short wherever it is used as a C string.
+    if (bytes.find('\0') != std::string::npos) return std::nullopt;
+    if (!text::IsValidUtf8(bytes) || !text::Utf8ToGbk(bytes)) return std::nullopt;
+    return bytes;
+}
+
+std::string PrintableForLog(std::string_view s) {
+    if (text::IsValidUtf8(s)) return std::string(s);
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t len = ValidSequenceAt(s, i);
+        if (len == 0) {
+            out += fmt::format("\\x{:02X}", static_cast<unsigned char>(s[i]));
+            ++i;
+        } else {
+            out.append(s.substr(i, len));
+            i += len;
+        }
+    }
+    return out;
+}
+
+}  // namespace fendrel::app

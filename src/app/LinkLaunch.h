@@ -1,0 +1,46 @@
+#pragma once
+// The pieces of a "fendrel://" link: cleaning the argument text, splitting it into parameters,
+// reading numbers and decoding the link name. The window model applies them in order.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fendrel::app {
+
+/// Removes every "fendrel://", then every "/", then every double quote (exact, case-sensitive).
+std::string CleanLinkArgument(std::string_view argument);
+
+/// The non-empty pieces between commas, in order.
+std::vector<std::string> SplitLinkParameters(std::string_view cleaned);
+
+/// A parameter read as an unsigned decimal number (its leading digits; 0 without any; a value
+/// too large for 32 bits reads as 0xFFFFFFFF).
+std::uint32_t LinkNumber(std::string_view parameter);
+
+/// Highest operation number a link may name.
+inline constexpr std::uint32_t kMaxLinkOperation = 34;
+
+/// Which link parameters go into the window's fields for an operation.
+enum class LinkFields {
+    None,         ///< parameters 1 and 2 are only logged
+    TypeAndCode,  ///< 5, 14, 16, 20, 22, 28: parameter 1 the type index, parameter 2 the code
+    Code,         ///< 18, 25, 27: parameter 1 the code
+};
+LinkFields LinkFieldsFor(std::uint32_t operation);
+
+/// "+" becomes a space, "%" and two characters the byte they give in hexadecimal, a "%" without
+/// two following characters is dropped, every other character is copied. Two characters that are
+/// not hexadecimal digits give the bytes their leading hexadecimal digits make (0 without any).
+std::string PercentDecode(std::string_view text);
+
+/// The link name: percent-decoded, then read as UTF-8. nullopt when the bytes are not UTF-8 or
+/// the text has no GBK form or holds a NUL byte (the name must survive the way to GBK).
+std::optional<std::string> DecodeLinkName(std::string_view parameter);
+
+/// The text itself when it is valid UTF-8; otherwise each byte of a broken sequence written as
+/// "\xNN", so a log line never carries bytes a view cannot show.
+std::string PrintableForLog(std::string_view text);
+
+}  // namespace fendrel::app

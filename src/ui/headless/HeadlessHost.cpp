@@ -1,0 +1,198 @@
+#include "ui/headless/HeadlessHost.h"
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "text/Gbk.h"
+#include "text/StringHelpers.h"
+#include "ui/FendrelDlg.h"
+#include "ui/UiCallQueue.h"
+
+namespace fendrel::ui::headless {
+namespace {
+
+// Desktop services without a desktop: nothing is opened or asked, timers are only noted (the
+// host runs the link evaluation itself, and the start-up check is not its business).
+class Host : public IHostServices {
+public:
+    explicit Host(std::FILE* err) : err_(err) {}
+
+    void ShellOpen(const std::string& target) override {
+        std::fprintf(err_, "fendrel: headless, not opening %s\n", target.c_str());
+    }
+    bool SetClipboardText(const std::string&) override { return false; }
+    std::optional<std::string> BrowseForFolder(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> PickFolder() override { return std::nullopt; }
+    void StartTimer(int, int) override {}
+    void StopTimer(int) override {}
+    void PostToUiThread(std::function<void()> call) override { queue.Post(std::move(call)); }
+    void CloseWindow(CloseKind) override {}
+
+    UiCallQueue queue;
+
+private:
+    std::FILE* err_;
+};
+
+// Prints the two lists as they grow and notes whether anything failed.
+class Printer : public IDialogObserver {
+public:
+    explicit Printer(std::FILE* out) : out_(out) {}
+
+    void OnLineAppended(int listId, const std::string& line) override {
+        if (listId == ids::kActivityLog) {
+            std::fprintf(out_, "%s\n", line.c_str());
+            if (line.find("★★★") != std::string::npos) failed_ = true;
+        } else if (listId == ids::kErrorList) {
+            std::fprintf(out_, "ERROR %s\n", line.c_str());
+            failed_ = true;
+        }
+        std::fflush(out_);
+    }
+
+    bool Failed() const { return failed_; }
+
+private:
+    std::FILE* out_;
+    bool failed_ = false;
+};
+
+bool ReadIndex(const std::string& value, int limit, std::optional<int>& into) {
+    std::string t = text::Trim(value);
+    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+    int v = std::stoi(t);
+    if (limit >= 0 && v > limit) return false;
+    into = v;
+    return true;
+}
+
+// The number list file as the program's text: UTF-8, or GBK as the company's files often are.
+bool ReadNumberList(const std::string& path, std::string& list, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the number list file " + path;
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string bytes = ss.str();
+    if (text::IsValidUtf8(bytes)) {
+        list = bytes;
+        return true;
+    }
+    if (auto utf8 = text::GbkToUtf8(bytes)) {
+        list = *utf8;
+        return true;
+    }
+    error = "the number list file is neither UTF-8 nor GBK text: " + path;
+    return false;
+}
+
+void ApplyOptions(CFendrelDlg& dlg, const HeadlessOptions& o, const std::string& numberList) {
+    // The type first: its selection update reloads the remembered fields, which the other
+    // options then replace.
+    if (o.typeIndex) dlg.OnSelectionChanged(ids::kTypeSelector, *o.typeIndex);
+    if (o.inputFolder) dlg.OnFolderChosen(FolderRole::Input, *o.inputFolder);
+    if (o.outputFolder) dlg.OnFolderChosen(FolderRole::Output, *o.outputFolder);
+    if (o.code) dlg.OnTextEdited(ids::kCode, *o.code);
+    if (o.numberListFile) dlg.OnTextEdited(ids::kNumberList, numberList);
+    if (o.count) dlg.OnTextEdited(ids::kCount, *o.count);
+    if (o.fileType) dlg.OnSelectionChanged(ids::kFileType, *o.fileType);
+    if (o.mode) dlg.OnSelectionChanged(ids::kMode, *o.mode);
+}
+
+}  // namespace
+
+std::vector<std::string> HeadlessOptionNames() {
+    return {"--input-folder", "--output-folder", "--code", "--number-list", "--count",
+            "--file-type",    "--mode",          "--type-index"};
+}
+
+bool ParseHeadlessOptions(const std::vector<std::string>& hostOptions, HeadlessOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < hostOptions.size(); i += 2) {
+        const std::string& name = hostOptions[i];
+        if (i + 1 >= hostOptions.size()) {
+            error = "unknown option " + name;
+            return false;
+        }
+        const std::string& value = hostOptions[i + 1];
+        bool ok = true;
+        if (name == "--input-folder") o.inputFolder = value;
+        else if (name == "--output-folder") o.outputFolder = value;
+        else if (name == "--code") o.code = value;
+        else if (name == "--number-list") o.numberListFile = value;
+        else if (name == "--count") o.count = value;
+        else if (name == "--file-type") ok = ReadIndex(value, 2, o.fileType);
+        else if (name == "--mode") ok = ReadIndex(value, 1, o.mode);
+        else if (name == "--type-index") ok = ReadIndex(value, -1, o.typeIndex);
+        else {
+            error = "unknown option " + name;
+            return false;
+        }
+        if (!ok) {
+            error = "bad value for " + name + ": " + value;
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* HeadlessUsage() {
+    return "Headless run (--headless): start-up, the link, the operation, without a window.\n"
+           "  Every activity-log line is printed as it is appended; error-list lines start with \"ERROR \".\n"
+           "  Field values, applied after the link's selection update and before it executes:\n"
+           "  --input-folder DIR    input folder (field 1011)\n"
+           "  --output-folder DIR   output folder (field 1012)\n"
+           "  --code TEXT           project number, material code or ID (field 1007)\n"
+           "  --number-list FILE    number list, one per line, UTF-8 or GBK (field 1008)\n"
+           "  --count N             count (field 1033)\n"
+           "  --file-type 0|1|2     PDF, DXF or ZIP (box 1001)\n"
+           "  --mode 0|1            full or incremental upload (box 1031)\n"
+           "  --type-index N        item of the type selector (1035)\n"
+           "  Exit status: 0 ran without a failure; 1 failed its checks, is not in this build or reported\n"
+           "  a failure (a \"★★★\" line or an error-list line); 2 unusable command line or site data;\n"
+           "  3 the link ran nothing (no operation named, or not permitted).\n"
+           "  Without a LINK the host starts up, runs the selection update and exits.";
+}
+
+int RunHeadless(HeadlessRun run) {
+    std::string numberList;
+    std::string error;
+    if (run.options.numberListFile && !ReadNumberList(*run.options.numberListFile, numberList, error)) {
+        std::fprintf(run.err, "fendrel: %s\n", error.c_str());
+        return exit_status::kUsage;
+    }
+
+    Host host(run.err);
+    Printer printer(run.out);
+    CFendrelDlg dlg({run.app, run.site, run.workstation, host}, std::move(run.catalogue));
+    dlg.AddObserver(&printer);
+    dlg.OnInitDialog();
+
+    // The link at once: no window has to settle first.
+    bool wantsExecution = dlg.ApplyLinkSelection();
+    ApplyOptions(dlg, run.options, numberList);
+    if (wantsExecution) dlg.AutoExecuteFromLink();
+
+    while (dlg.WorkerRunning()) host.queue.WaitAndRun(std::chrono::milliseconds(100));
+    host.queue.RunPending();
+    dlg.RemoveObserver(&printer);
+
+    if (run.app.commandLineArguments.empty())
+        return printer.Failed() ? exit_status::kFailure : exit_status::kSuccess;
+    switch (dlg.LastOutcome()) {
+    case ExecuteOutcome::None:
+    case ExecuteOutcome::Refused:
+        return exit_status::kRefused;
+    case ExecuteOutcome::CheckFailed:
+    case ExecuteOutcome::NotAvailable:
+        return exit_status::kFailure;
+    case ExecuteOutcome::Ran:
+        break;
+    }
+    return printer.Failed() ? exit_status::kFailure : exit_status::kSuccess;
+}
+
+}  // namespace fendrel::ui::headless
