@@ -1,0 +1,206 @@
+// The window's initialisation, its buttons and lists, and the scrolling status text.
+#include "DialogFixture.h"
+#include "platform/FileSystem.h"
+#include "ui/ActivityLog.h"
+
+namespace fendrel::test {
+namespace {
+
+using namespace ui::ids;
+const std::string kTitle = "Corvane智能※文件分发※获取※上传※下载※重命名※检索工具 版本：1.01.321-20250217";
+
+class Window : public DialogTest {};
+
+TEST_F(Window, InitialisationLogsAndFillsInItsOrder) {
+    WriteFile(dir / "VornUpdate.exe", "old updater");
+    Start(personas::kMechanical);
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              kTitle,
+                              "当前电脑：【MECH-PC】",
+                              "当前路径：【" + dir.path() + "】",
+                              "相关按钮需要启用的请提交钉钉流程【文件开放权限】！",
+                              "Fendrel启动时请勿插入U盘或者移动硬盘-保持和申请时的状态一致！←〓〓〓〓〓",
+                              ui::SeparatorText(),
+                              "启动完成",
+                          }));
+    EXPECT_EQ(Ctl(kTitleGroup).text, kTitle);
+    EXPECT_EQ(Ctl(kRights).text, "6000");
+    EXPECT_EQ(Ctl(kUserName).text, "机械师");
+    EXPECT_EQ(Ctl(kDepartment).text, "机械部");
+    EXPECT_EQ(Ctl(kIdText).text, "CPU:BFEBFBFF000A0653←→HD:MECH-DISK-0001←→ID:MECH-PC");
+    EXPECT_EQ(Setting("Info", "CPU"), "BFEBFBFF000A0653");
+    EXPECT_EQ(Setting("Info", "CPU2"), "BFEBFBFF000A0653");
+    EXPECT_EQ(Setting("Info", "HD"), "MECH-DISK-0001");
+    EXPECT_FALSE(platform::PathExists(dir / "VornUpdate.exe"));
+    EXPECT_EQ(Ctl(kOperationList).items.size(), 35u);
+    EXPECT_EQ(Ctl(kOperationList).items[13], "★【设计】ＰＣＢ上传●");
+    EXPECT_EQ(Ctl(kFileType).items, (std::vector<std::string>{"PDF文件", "DXF文件", "ZIP文件"}));
+    EXPECT_EQ(Ctl(kTypeSelector).items, (std::vector<std::string>{"PCB设计文件", "PCB制版文件", "PCB组装文件"}));
+    EXPECT_EQ(Ctl(kMode).selection, 0);
+    EXPECT_EQ(Ctl(kNotes).text.substr(0, Ctl(kNotes).text.find("\r\n")), "【老图纸导入中台步骤】");
+    EXPECT_EQ(Ctl(kNotes).text.substr(Ctl(kNotes).text.size() - 2), "\r\n");
+    // The mechanical department would start on 3, but the stored last operation wins, and no
+    // selection update has run yet.
+    EXPECT_EQ(dlg->SelectedOperation(), 16);
+    EXPECT_FALSE(dlg->MayExecute());
+    EXPECT_EQ(host.timers, (std::map<int, int>{{ui::timers::kMarquee, 200},
+                                               {ui::timers::kVersionCheck, 2000},
+                                               {ui::timers::kLinkEvaluation, 950}}));
+}
+
+TEST_F(Window, WorkstationNotInTheRosterIsTold) {
+    Start(personas::kStranger);
+    EXPECT_EQ(Ctl(kRights).text, "00");
+    EXPECT_EQ(Ctl(kUserName).text, "");
+    EXPECT_EQ(Ctl(kDepartment).text, "");
+    EXPECT_TRUE(LogContains("未在授信名单内容相关功能受限！"));
+}
+
+TEST_F(Window, StoredLastOperationIsShownAndJunkSelectsNothing) {
+    struct Case {
+        const char* stored;
+        int selected;
+    };
+    for (const Case& c : {Case{"6", 6}, Case{"34", 34}, Case{"35", -1}, Case{"junk", 0}}) {
+        SCOPED_TRACE(c.stored);
+        Settings().WriteSetting("Info", "lastDo", c.stored);
+        Start(personas::kArchive);
+        EXPECT_EQ(dlg->SelectedOperation(), c.selected);
+    }
+}
+
+TEST_F(Window, LinksClipboardAndClosing) {
+    Start(personas::kMechanical);
+    dlg->OnKey(ui::Key::F1);
+    dlg->OnButton(kRightsRequest);
+    EXPECT_EQ(host.opened, (std::vector<std::string>{site.helpLink, site.rightsRequestLink}));
+
+    host.clipboardWorks = false;
+    std::size_t before = LogSize();
+    dlg->OnButton(kCopyId);
+    EXPECT_EQ(LogSize(), before) << "a clipboard that cannot be opened does nothing";
+    host.clipboardWorks = true;
+    dlg->OnButton(kCopyId);
+    EXPECT_EQ(host.clipboard, dlg->IdText());
+    EXPECT_EQ(LogLines().back(), "已复制到剪贴板-[" + dlg->IdText() + "]");
+
+    dlg->OnKey(ui::Key::Escape);
+    EXPECT_EQ(host.closed, ui::CloseKind::Cancel);
+    EXPECT_TRUE(host.TimerRunning(ui::timers::kMarquee)) << "Esc does not stop the marquee";
+    dlg->OnButton(kClose);
+    EXPECT_EQ(host.closed, ui::CloseKind::Accept);
+    EXPECT_FALSE(host.TimerRunning(ui::timers::kMarquee));
+}
+
+TEST_F(Window, FolderButtonsFillFieldAndMember) {
+    Start(personas::kMechanical);
+    host.browseAnswer = std::nullopt;
+    dlg->OnButton(kBrowseInput);
+    EXPECT_EQ(host.browseTitles, std::vector<std::string>{"选择输入文件夹"});
+    EXPECT_EQ(Ctl(kInputFolder).text, "") << "cancelled: unchanged";
+    host.browseAnswer = dir.path();
+    dlg->OnButton(kBrowseOutput);
+    EXPECT_EQ(host.browseTitles.back(), "选择输出文件夹");
+    EXPECT_EQ(Ctl(kOutputFolder).text, dir.path());
+    EXPECT_EQ(dlg->OutputFolder(), dir.path());
+    host.pickAnswer = dir / "in";
+    dlg->OnButton(kPickInput);
+    EXPECT_EQ(Ctl(kInputFolder).text, dir / "in");
+    EXPECT_EQ(dlg->InputFolder(), dir / "in");
+}
+
+TEST_F(Window, OpenFolderButtonsCheckFirst) {
+    Start(personas::kMechanical);
+    dlg->OnFolderChosen(ui::FolderRole::Input, dir / "nowhere");
+    dlg->OnKey(ui::Key::F11);
+    EXPECT_EQ(LogLines().back(), "★★★选择的输入文件夹不存在[" + (dir / "nowhere") + "]");
+    EXPECT_TRUE(host.opened.empty());
+    dlg->OnFolderChosen(ui::FolderRole::Output, dir.path());
+    dlg->OnButton(kOpenOutput);
+    EXPECT_EQ(LogLines().back(), "文件夹存在[" + dir.path() + "]");
+    EXPECT_EQ(host.opened, std::vector<std::string>{dir.path()});
+}
+
+TEST_F(Window, SelectingALogLineShowsItAndOpensAFetchedFile) {
+    Start(personas::kMechanical);
+    dlg->AppendLog("  @获取文件成功【" + (dir / "下载/P1.zip") + "】");
+    dlg->AppendLog("plain line");
+    dlg->AppendErrorLog("error line");
+    int fetched = static_cast<int>(LogSize()) - 2;
+
+    dlg->OnSelectionChanged(kActivityLog, fetched + 1);
+    EXPECT_EQ(WithoutTime(Ctl(kNotes).text), "plain line");
+    EXPECT_TRUE(host.opened.empty());
+    dlg->OnSelectionChanged(kActivityLog, fetched);
+    EXPECT_EQ(host.opened, std::vector<std::string>{dir / "下载/P1.zip"});
+    dlg->OnSelectionChanged(kErrorList, 0);
+    EXPECT_EQ(WithoutTime(Ctl(kNotes).text), "error line");
+
+    dlg->OnDoubleClick(kErrorList);
+    EXPECT_TRUE(Ctl(kErrorList).items.empty());
+    EXPECT_EQ(Ctl(kNotes).text, "");
+    EXPECT_FALSE(Ctl(kActivityLog).items.empty());
+    dlg->OnDoubleClick(kActivityLog);
+    EXPECT_TRUE(Ctl(kActivityLog).items.empty());
+}
+
+TEST_F(Window, LogIsEmptiedOnlyWhenItHasMoreThan4000Lines) {
+    Start(personas::kMechanical);
+    while (LogSize() < 4000) dlg->AppendLog("filler");
+    dlg->AppendLog("line 4001");
+    EXPECT_EQ(LogSize(), 4001u);
+    EXPECT_EQ(Ctl(kActivityLog).selection, 4000);
+    observed.changes.clear();
+    dlg->AppendLog("after the limit");
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"after the limit"});
+    EXPECT_EQ(Ctl(kActivityLog).selection, 0);
+    EXPECT_EQ(observed.changes.front(), std::make_pair(kActivityLog, ui::ControlAspect::Items));
+    EXPECT_EQ(observed.appended.back(), std::make_pair(kActivityLog, Ctl(kActivityLog).items[0]));
+}
+
+TEST_F(Window, ExportFileDoubleClickOpensItInTheRememberedFolder) {
+    Settings().WriteSetting("His_11", "Cnt", "3");
+    Settings().WriteSetting("His_11", "CsvFile_1", "导出图号清单-20250217-1.csv");
+    Settings().WriteSetting("His_11", "CsvFile_3", "../outside.csv");
+    Start(personas::kMechanical);
+    Select(11);
+    ASSERT_EQ(Ctl(kExportFiles).items,
+              (std::vector<std::string>{"导出图号清单-20250217-1.csv", "", "../outside.csv"}));
+    dlg->OnSelectionChanged(kExportFiles, 0);
+    dlg->OnDoubleClick(kExportFiles);
+    EXPECT_TRUE(host.opened.empty()) << "no remembered output folder";
+
+    Settings().WriteSetting("His_11", "IDC_TXT_FOLDERDES", dir.path());
+    dlg->OnDoubleClick(kExportFiles);
+    dlg->OnSelectionChanged(kExportFiles, 2);
+    dlg->OnDoubleClick(kExportFiles);
+    EXPECT_EQ(host.opened, std::vector<std::string>{dir / "导出图号清单-20250217-1.csv"});
+}
+
+TEST_F(Window, MarqueeScrollsOneCharacterPerTick) {
+    Start(personas::kMechanical);
+    Select(31);
+    const std::string status = "当前选择执行操作：★【公用】清除日志●";
+    EXPECT_EQ(Ctl(kMarquee).text, status);
+    EXPECT_EQ(dlg->MarqueeText().rfind(status, 0), 0u);
+    dlg->OnTimer(ui::timers::kMarquee);
+    EXPECT_EQ(Ctl(kMarquee).text, dlg->MarqueeText().substr(std::string("当").size()));
+    dlg->OnTimer(ui::timers::kMarquee);
+    EXPECT_EQ(Ctl(kMarquee).text, dlg->MarqueeText().substr(std::string("当前").size()));
+    // Scrolled out and past the pause, it starts over.
+    for (int i = 0; i < 400 && Ctl(kMarquee).text != dlg->MarqueeText(); ++i) dlg->OnTimer(ui::timers::kMarquee);
+    EXPECT_EQ(Ctl(kMarquee).text, dlg->MarqueeText());
+}
+
+TEST_F(Window, ObserversHearOnlyRealChanges) {
+    Start(personas::kMechanical);
+    observed.changes.clear();
+    dlg->OnTextEdited(kCode, "P1");
+    dlg->OnTextEdited(kCode, "P1");
+    EXPECT_EQ(observed.changes, (std::vector<std::pair<int, ui::ControlAspect>>{{kCode, ui::ControlAspect::Text}}));
+    dlg->OnTextEdited(kHelp, "a view cannot write the help");
+    EXPECT_EQ(observed.changes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace fendrel::test
