@@ -1,0 +1,44 @@
+// The texts of the activity log.
+#include <gtest/gtest.h>
+
+#include "ui/ActivityLog.h"
+
+namespace fendrel::test {
+namespace {
+
+TEST(ActivityLogTexts, TimePrefixHasFixedWidths) {
+    EXPECT_EQ(ui::FormatLogLine({2025, 2, 17, 9, 5, 3, 7}, "text"), "[09:05:03.007]text");
+    EXPECT_EQ(ui::FormatLogLine({2025, 2, 17, 23, 59, 59, 999}, ""), "[23:59:59.999]");
+    EXPECT_EQ(ui::FormatLogLine({}, "a\r\nb"), "[00:00:00.000]a\r\nb");
+}
+
+TEST(ActivityLogTexts, Banners) {
+    EXPECT_EQ(ui::StartBannerText("★【公用】清除日志●"), "●★【公用】清除日志●←＃＃＃＃＃＃＃＃＃＃＃＃＃＃＃开始");
+    EXPECT_EQ(ui::EndBannerText("X"), "●X←＃＃＃＃＃＃＃＃＃＃＃＃＃＃＃结束");
+    std::string separator = ui::SeparatorText();
+    EXPECT_EQ(separator.size(), 40 * std::string("※").size());
+    EXPECT_EQ(separator.find_first_not_of("※"), std::string::npos);
+}
+
+TEST(ActivityLogTexts, FetchedFilePath) {
+    struct Case {
+        const char* line;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"[09:05:03.007]  @获取文件成功【/home/u/out/P1.zip】", "/home/u/out/P1.zip"},
+        {"[09:05:03.007]  @获取文件成功【/home/u/下载/图纸.zip】", "/home/u/下载/图纸.zip"},
+        {"  @获取文件成功【", ""},
+        {"  @获取文件成功【ab", ""},           // two single bytes are the last two bytes
+        {"  @获取文件成功【abc", "a"},
+        {"  @★★★获取文件失败【/x】", std::nullopt},
+        {"nothing here", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ui::FetchedFilePath(c.line), c.path);
+    }
+}
+
+}  // namespace
+}  // namespace fendrel::test

@@ -1,0 +1,135 @@
+// The link evaluation through the window: log lines, selection, fields, automatic execution and
+// the start-up version check it cancels.
+#include <fmt/format.h>
+
+#include "DialogFixture.h"
+#include "platform/FileSystem.h"
+
+namespace fendrel::test {
+namespace {
+
+using namespace ui::ids;
+using Lines = std::vector<std::string>;
+
+std::string NotAvailable(int op) { return fmt::format("★★★此版本尚未包含该操作【{}】{}", op, ui::OperationLabel(op)); }
+const std::string kAuto = "◆◆◆◆◆◆◆◆◆◆◆已自动执行！◆◆◆◆◆◆◆◆◆◆◆";
+
+struct LinkCase {
+    const char* name;
+    Persona persona;
+    std::string link;
+    Lines lines;       // after "程序路径：..."
+    int selected;      // operation list afterwards
+    std::string code;  // code entry afterwards
+    bool executed;
+};
+
+class LinkEvaluation : public DialogTest {};
+
+TEST_F(LinkEvaluation, LinksOfEveryShape) {
+    const std::string bigText(64 * 1024, 'A');
+    const LinkCase cases[] = {
+        {"as browsers pass it", personas::kMechanical, "\"fendrel://5,1,ABC/\"",
+         {"程序参数：5,1,ABC", "参数0：[5]", "参数1：[1]", "参数2：[ABC]", "下拉框设置：1", kAuto, NotAvailable(5)},
+         5, "ABC", true},
+        {"empty piece moves the code forward", personas::kMechanical, "fendrel://5,,ABC",
+         {"程序参数：5,,ABC", "参数0：[5]", "参数1：[ABC]", "下拉框设置：0"}, 5, "", false},
+        {"code operation", personas::kPcbDesigner, "fendrel://18,42/",
+         {"程序参数：18,42", "参数0：[18]", "参数1：[42]", kAuto, NotAvailable(18)}, 18, "42", true},
+        {"refused operation runs nothing", personas::kMechanical, "fendrel://33,1",
+         {"程序参数：33,1", "参数0：[33]", "参数1：[1]", "无权限操作！【33】"}, 33, "", false},
+        {"operation above 34", personas::kMechanical, "fendrel://35,1,X",
+         {"程序参数：35,1,X", "参数0：[35]", "参数1：[1]", "参数2：[X]"}, 16, "", false},
+        {"huge operation number", personas::kMechanical, "fendrel://99999999999,1",
+         {"程序参数：99999999999,1", "参数0：[99999999999]", "参数1：[1]"}, 16, "", false},
+        {"non-digits select operation 0", personas::kArchive, "fendrel://abc,1",
+         {"程序参数：abc,1", "参数0：[abc]", "参数1：[1]", kAuto, NotAvailable(0)}, 0, "", true},
+        {"one parameter", personas::kMechanical, "fendrel://32", {"程序参数：32"}, 16, "", false},
+        {"scheme only", personas::kMechanical, "fendrel://", {"程序参数："}, 16, "", false},
+        {"type index outside the list", personas::kMechanical, "fendrel://28,99999,ID1",
+         {"程序参数：28,99999,ID1", "参数0：[28]", "参数1：[99999]", "参数2：[ID1]", "下拉框设置：99999",
+          "无权限操作！【28】"},
+         28, "ID1", false},
+        {"link name decoded", personas::kMechanical, "fendrel://32,0,x,pdf,%E5%9B%BE+x",
+         {"程序参数：32,0,x,pdf,%E5%9B%BE+x", "参数0：[32]", "参数1：[0]", "参数2：[x]", "参数3：[pdf]",
+          "参数4：[图 x]", kAuto},
+         32, "", true},
+        {"more than five parameters", personas::kMechanical, "fendrel://32,1,2,3,4,5,6",
+         {"程序参数：32,1,2,3,4,5,6", "参数0：[32]", "参数1：[1]", "参数2：[2]", "参数3：[3]", "参数4：[4]", kAuto},
+         32, "", true},
+        {"name that is not UTF-8", personas::kMechanical, "fendrel://32,0,x,y,%FF%FE",
+         {"程序参数：32,0,x,y,%FF%FE", "参数0：[32]", "参数1：[0]", "参数2：[x]", "参数3：[y]",
+          "★★★参数4不是有效的UTF-8或GBK无法表示，已忽略：[%FF%FE]", kAuto},
+         32, "", true},
+        {"name without a GBK form", personas::kMechanical, "fendrel://32,0,x,y,%F0%9F%98%80",
+         {"程序参数：32,0,x,y,%F0%9F%98%80", "参数0：[32]", "参数1：[0]", "参数2：[x]", "参数3：[y]",
+          "★★★参数4不是有效的UTF-8或GBK无法表示，已忽略：[%F0%9F%98%80]", kAuto},
+         32, "", true},
+        {"many kilobytes", personas::kMechanical, "fendrel://32," + bigText,
+         {"程序参数：32," + bigText, "参数0：[32]", "参数1：[" + bigText + "]", kAuto}, 32, "", true},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DeleteOneFile(dir / "Fendrel.ini");  // each link on a first start
+        Start(c.persona, c.link);
+        std::size_t before = LogSize();
+        dlg->OnTimer(ui::timers::kLinkEvaluation);
+        Lines lines = LogLines(before);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "程序路径：fendrel " + c.link);
+        EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), c.lines);
+        EXPECT_EQ(dlg->SelectedOperation(), c.selected);
+        EXPECT_EQ(Ctl(kCode).text, c.code);
+        EXPECT_FALSE(host.TimerRunning(ui::timers::kLinkEvaluation)) << "evaluated once";
+        EXPECT_EQ(host.TimerRunning(ui::timers::kVersionCheck), !c.executed)
+            << "an executed link cancels the start-up check";
+    }
+}
+
+TEST_F(LinkEvaluation, WithoutArgumentOnlyTheSelectionUpdateRuns) {
+    Start(personas::kOperations);
+    std::size_t before = LogSize();
+    dlg->OnTimer(ui::timers::kLinkEvaluation);
+    EXPECT_EQ(LogLines(before), Lines{"程序路径：fendrel"});
+    EXPECT_TRUE(dlg->MayExecute()) << "operation 16 for a workstation with bit 0x200";
+    EXPECT_TRUE(host.TimerRunning(ui::timers::kVersionCheck));
+}
+
+TEST_F(LinkEvaluation, LinkValuesReachTheSnapshot) {
+    Start(personas::kMechanical, "fendrel://32,0,x,dwg,%E5%9B%BE%E7%BA%B8");
+    dlg->OnTimer(ui::timers::kLinkEvaluation);
+    ops::OperationInputs in = dlg->TakeSnapshot();
+    EXPECT_EQ(in.linkExtension, "dwg");
+    EXPECT_EQ(in.linkName, "图纸");
+    EXPECT_EQ(in.operationIndex, 32);
+}
+
+TEST_F(LinkEvaluation, TypeAndCodeReachTheFieldsForEachTypedOperation) {
+    for (int op : {5, 14, 16, 20, 22, 28}) {
+        SCOPED_TRACE(op);
+        Start(personas::kStranger, fmt::format("fendrel://{},2,CODE{}", op, op));
+        dlg->OnTimer(ui::timers::kLinkEvaluation);
+        EXPECT_EQ(dlg->SelectedOperation(), op);
+        EXPECT_EQ(Ctl(kTypeSelector).selection, 2);
+        EXPECT_EQ(Ctl(kCode).text, fmt::format("CODE{}", op));
+    }
+    for (int op : {18, 25, 27}) {
+        SCOPED_TRACE(op);
+        Start(personas::kStranger, fmt::format("fendrel://{},77", op));
+        dlg->OnTimer(ui::timers::kLinkEvaluation);
+        EXPECT_EQ(Ctl(kCode).text, "77");
+    }
+    Start(personas::kStranger, "fendrel://13,2,CODE");
+    dlg->OnTimer(ui::timers::kLinkEvaluation);
+    EXPECT_EQ(Ctl(kTypeSelector).selection, 0) << "parameters 1 and 2 are only logged for other operations";
+    EXPECT_EQ(Ctl(kCode).text, "");
+}
+
+TEST_F(LinkEvaluation, StartUpCheckTimerStopsOnItsFirstTick) {
+    Start(personas::kMechanical);
+    dlg->OnTimer(ui::timers::kVersionCheck);
+    EXPECT_FALSE(host.TimerRunning(ui::timers::kVersionCheck));
+}
+
+}  // namespace
+}  // namespace fendrel::test
