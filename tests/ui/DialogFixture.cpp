@@ -6,8 +6,8 @@
 
 namespace fendrel::test {
 
-app::SiteData TestSite() {
-    return app::ParseSiteData(R"([document-server]
+const char* TestSiteText() {
+    return R"([document-server]
 host = 127.0.0.1
 port = 2121
 user = fdocs1
@@ -36,9 +36,10 @@ rights-request = dingtalk://dingtalkclient/page/approval?process=fendrel-rights
 0x00018000 | BFEBFBFF000A0659 |                      | PRODUCT-PC  | 109 | 产品员 | 产品部
 0x00000000 | BFEBFBFF000A065A |                      | GUEST-PC    | 0   | 访客   | 访客
 0x00040000 | BFEBFBFF000A065B |                      | TEST-PC     | 110 | 测试员 | 集成测试
-)",
-                              "test site");
+)";
 }
+
+app::SiteData TestSite() { return app::ParseSiteData(TestSiteText(), "test site"); }
 
 std::string WithoutTime(const std::string& line) {
     // "[hh:mm:ss.mmm]" is 14 bytes.

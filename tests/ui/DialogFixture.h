@@ -42,7 +42,9 @@ inline constexpr Persona kIntegrationTest{"integration test", "BFEBFBFF000A065B"
 inline constexpr Persona kStranger{"not in roster", "BFEBFBFF00000001", "", "STRANGER-PC"};
 }  // namespace personas
 
-/// The site data of the tests: the demo roster plus an integration tester.
+/// The site data of the tests: the demo roster plus an integration tester, as a site file's text
+/// and parsed.
+const char* TestSiteText();
 app::SiteData TestSite();
 
 class RecordingHost : public ui::IHostServices {

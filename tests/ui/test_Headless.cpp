@@ -1,0 +1,205 @@
+// The headless host: in process with a test operation, and end to end through the built program.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "DialogFixture.h"
+#include "text/Gbk.h"
+#include "text/StringHelpers.h"
+#include "ui/headless/HeadlessHost.h"
+
+namespace fendrel::test {
+namespace {
+
+namespace hl = ui::headless;
+using Lines = std::vector<std::string>;
+
+Lines SplitLines(const std::string& text) {
+    Lines lines;
+    text::SplitString(text, lines, "\n", 1);
+    return lines;
+}
+
+bool HasLineEndingWith(const Lines& lines, const std::string& tail) {
+    for (const auto& l : lines)
+        if (l.size() >= tail.size() && l.compare(l.size() - tail.size(), tail.size(), tail) == 0) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- in process
+
+class HeadlessInProcess : public DialogTest {
+protected:
+    int Run(const Persona& persona, const std::string& link, hl::HeadlessOptions options,
+            std::vector<ui::OperationRow> catalogue) {
+        std::string cpu = persona.cpuId;
+        workstation.cpuId = platform::CpuIdLeaf1{text::ParseUnsigned(cpu.substr(8), 16),
+                                                 text::ParseUnsigned(cpu.substr(0, 8), 16)};
+        workstation.diskSerials = std::vector<std::string>{persona.diskSerials};
+        workstation.computerName = persona.computerName;
+        app = std::make_unique<app::CFendrelApp>(app::StartupInputs{dir.path(), "fendrel " + link, link, &workstation});
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        int status = hl::RunHeadless({*app, site, workstation, std::move(options), std::move(catalogue), out, err});
+        output = ReadAll(out);
+        std::fclose(out);
+        std::fclose(err);
+        return status;
+    }
+    static std::string ReadAll(std::FILE* f) {
+        std::string s;
+        std::rewind(f);
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) s.append(buf, n);
+        return s;
+    }
+    std::string output;
+};
+
+TEST_F(HeadlessInProcess, OptionsReachTheOperationAndItsWorkerIsWaitedFor) {
+    WriteFile(dir / "numbers.txt", "A1\nA2\n");
+    ops::OperationInputs seen;
+    auto catalogue = ui::BuiltInCatalogue();
+    catalogue[22].work = [&](const ops::OperationInputs& in, ops::ILogSink& log) {
+        seen = in;
+        log.AppendLog("  @from the worker");
+    };
+    hl::HeadlessOptions o;
+    o.outputFolder = dir.path();
+    o.code = " 42 ";
+    o.numberListFile = dir / "numbers.txt";
+    o.count = "7";
+    o.fileType = 2;
+    o.mode = 1;
+    o.typeIndex = 2;
+    int status = Run(personas::kSales, "fendrel://22,0,1", o, catalogue);
+    EXPECT_EQ(status, hl::exit_status::kSuccess) << output;
+    EXPECT_EQ(seen.code, "42");
+    EXPECT_EQ(seen.outputFolder, dir.path());
+    EXPECT_EQ(seen.numberList, "A1\r\nA2\r\n");
+    EXPECT_EQ(seen.countText, "7");
+    EXPECT_EQ(seen.fileTypeIndex, 2);
+    EXPECT_EQ(seen.modeIndex, 1);
+    EXPECT_EQ(seen.typeIndex, 2);
+    EXPECT_EQ(seen.typeText, "综合册文件");
+    EXPECT_TRUE(HasLineEndingWith(SplitLines(output), "]  @from the worker"));
+}
+
+TEST_F(HeadlessInProcess, ErrorListLinesAreMarkedAndFailTheRun) {
+    auto catalogue = ui::BuiltInCatalogue();
+    catalogue[22].work = [](const ops::OperationInputs&, ops::ILogSink& log) { log.AppendErrorLog("12.zip"); };
+    hl::HeadlessOptions o;
+    o.outputFolder = dir.path();
+    int status = Run(personas::kSales, "fendrel://22,0,5", o, catalogue);
+    EXPECT_EQ(status, hl::exit_status::kFailure);
+    bool marked = false;
+    for (const auto& l : SplitLines(output)) marked = marked || (l.rfind("ERROR [", 0) == 0 && l.find("]12.zip") != std::string::npos);
+    EXPECT_TRUE(marked) << output;
+}
+
+TEST_F(HeadlessInProcess, ExitStatusFollowsWhatHappened) {
+    struct Case {
+        const char* name;
+        Persona persona;
+        std::string link;
+        int status;
+    };
+    const Case cases[] = {
+        {"ran", personas::kMechanical, "fendrel://32,0", hl::exit_status::kSuccess},
+        {"refused by the rules", personas::kGuestUidZero, "fendrel://20,1,ABC", hl::exit_status::kRefused},
+        {"no operation named", personas::kMechanical, "fendrel://32", hl::exit_status::kRefused},
+        {"check failed", personas::kSales, "fendrel://22,0,0", hl::exit_status::kFailure},
+        {"not in this build", personas::kPcbDesigner, "fendrel://13,0", hl::exit_status::kFailure},
+        {"no link", personas::kMechanical, "", hl::exit_status::kSuccess},
+    };
+    auto catalogue = ui::BuiltInCatalogue();
+    catalogue[22].work = [](const ops::OperationInputs&, ops::ILogSink&) {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl::HeadlessOptions o;
+        o.outputFolder = dir.path();
+        EXPECT_EQ(Run(c.persona, c.link, o, catalogue), c.status) << output;
+    }
+}
+
+TEST(HeadlessOptions, Parsing) {
+    hl::HeadlessOptions o;
+    std::string error;
+    EXPECT_TRUE(hl::ParseHeadlessOptions({"--type-index", "3", "--file-type", "1", "--code", "P1"}, o, error));
+    EXPECT_EQ(o.typeIndex, 3);
+    EXPECT_EQ(o.fileType, 1);
+    EXPECT_EQ(o.code, "P1");
+    for (const Lines& bad : {Lines{"--file-type", "3"}, Lines{"--mode", "x"}, Lines{"--type-index", "-1"},
+                             Lines{"--bogus"}, Lines{"--bogus", "--code", "x"}}) {
+        SCOPED_TRACE(bad.front() + (bad.size() > 1 ? " " + bad[1] : ""));
+        hl::HeadlessOptions fresh;
+        EXPECT_FALSE(hl::ParseHeadlessOptions(bad, fresh, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// ---------------------------------------------------------------- the program
+
+struct ProgramRun {
+    int status = -1;
+    Lines lines;
+};
+
+class HeadlessProgram : public ::testing::Test {
+protected:
+    ProgramRun Run(const Persona& persona, const std::string& arguments) {
+        std::string command = std::string("'") + FENDREL_BINARY + "' --headless --program-dir '" + dir.path() +
+                              "' --workstation '" + persona.cpuId + "|" + persona.diskSerials + "|" +
+                              persona.computerName + "' --site '" + (dir / "test.site") + "' " + arguments + " > '" +
+                              (dir / "out.txt") + "' 2> '" + (dir / "err.txt") + "'";
+        int raw = std::system(command.c_str());
+        ProgramRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.lines = SplitLines(ReadFile(dir / "out.txt"));
+        return run;
+    }
+    void SetUp() override {
+        // The personas of the tests, as a site file the program reads.
+        WriteFile(dir / "test.site", TestSiteText());
+    }
+    TempDir dir;
+};
+
+TEST_F(HeadlessProgram, ClearLogRunsForAnyWorkstation) {
+    ProgramRun run = Run(personas::kStranger, "'\"fendrel://31,0/\"'");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_TRUE(HasLineEndingWith(run.lines, "]启动完成"));
+    EXPECT_TRUE(HasLineEndingWith(run.lines, "]程序参数：31,0"));
+    EXPECT_TRUE(HasLineEndingWith(run.lines, "]◆◆◆◆◆◆◆◆◆◆◆已自动执行！◆◆◆◆◆◆◆◆◆◆◆"));
+    EXPECT_EQ(ReadFile(dir / "Fendrel.ini").find("lastDo=31") != std::string::npos, true);
+}
+
+TEST_F(HeadlessProgram, ClearNumbersWithAFieldOption) {
+    WriteFile(dir / "numbers.txt", "A1\nA2\n");
+    ProgramRun run = Run(personas::kMechanical, "--number-list '" + (dir / "numbers.txt") + "' fendrel://32,0");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(HasLineEndingWith(run.lines, "]◆◆◆◆◆◆◆◆◆◆◆已自动执行！◆◆◆◆◆◆◆◆◆◆◆"));
+}
+
+TEST_F(HeadlessProgram, RefusedOperationExitsWithThree) {
+    ProgramRun run = Run(personas::kGuestUidZero, "fendrel://20,1,ABC");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(HasLineEndingWith(run.lines, "]无权限操作！【20】"));
+    EXPECT_FALSE(HasLineEndingWith(run.lines, "已自动执行！◆◆◆◆◆◆◆◆◆◆◆"));
+}
+
+TEST_F(HeadlessProgram, HelpAndBadOptions) {
+    std::string help = std::string("'") + FENDREL_BINARY + "' --help > '" + (dir / "help.txt") + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(help.c_str())), 0);
+    EXPECT_NE(ReadFile(dir / "help.txt").find("--headless"), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "help.txt").find("--number-list FILE"), std::string::npos);
+
+    EXPECT_EQ(Run(personas::kMechanical, "--file-type 9 fendrel://32,0").status, 2);
+    std::string withoutHeadless = std::string("'") + FENDREL_BINARY + "' --code X > /dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(withoutHeadless.c_str())), 2);
+}
+
+}  // namespace
+}  // namespace fendrel::test

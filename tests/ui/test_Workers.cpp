@@ -1,0 +1,160 @@
+// Operations on a worker thread: the snapshot, the sink that appends on the UI thread, the
+// completion that gives the controls back, and the exclusion of a second run. Run this suite
+// under ThreadSanitizer too (FENDREL_TSAN=ON).
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "DialogFixture.h"
+#include "ui/ActivityLog.h"
+
+namespace fendrel::test {
+namespace {
+
+using namespace ui::ids;
+
+class Workers : public DialogTest {
+protected:
+    // The PCB upload (13) with its work replaced, selected and ready to execute.
+    void StartWithWork(ui::OperationWork work) {
+        auto catalogue = ui::BuiltInCatalogue();
+        catalogue[13].work = std::move(work);
+        Start(personas::kPcbDesigner, "", catalogue);
+        Select(13);
+        dlg->OnFolderChosen(ui::FolderRole::Input, dir.path());
+    }
+};
+
+TEST_F(Workers, LinesArriveInOrderAndTheControlsComeBackAtTheEnd) {
+    ops::OperationInputs seen;
+    std::thread::id workerThread;
+    StartWithWork([&](const ops::OperationInputs& in, ops::ILogSink& log) {
+        seen = in;
+        workerThread = std::this_thread::get_id();
+        log.WriteStartBanner();
+        for (int i = 1; i <= 3; ++i) log.AppendLog("  @line " + std::to_string(i));
+        log.AppendErrorLog("missing.zip");
+        log.WriteEndBanner();
+    });
+    std::size_t before = LogSize();
+    dlg->Execute();
+    EXPECT_TRUE(dlg->WorkerRunning());
+    EXPECT_FALSE(ControlsEnabled()) << "disabled while the worker runs";
+    WaitForWorker();
+    ASSERT_FALSE(dlg->WorkerRunning());
+    EXPECT_TRUE(ControlsEnabled());
+    EXPECT_EQ(observed.workersFinished, 1);
+    EXPECT_NE(workerThread, std::this_thread::get_id());
+
+    const std::string label = "★【设计】ＰＣＢ上传●";
+    EXPECT_EQ(LogLines(before), (std::vector<std::string>{
+                                    "文件夹存在[" + dir.path() + "]",
+                                    ui::StartBannerText(label),
+                                    "  @line 1",
+                                    "  @line 2",
+                                    "  @line 3",
+                                    ui::EndBannerText(label),
+                                    ui::SeparatorText(),
+                                }));
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{"missing.zip"});
+    EXPECT_EQ(seen.operationIndex, 13);
+    EXPECT_EQ(seen.operationLabel, label);
+    EXPECT_EQ(seen.inputFolder, dir.path());
+    EXPECT_EQ(seen.identity.uid, "104");
+    EXPECT_EQ(seen.typeIndex, 0);
+    EXPECT_EQ(seen.typeText, "PCB设计文件");
+    EXPECT_EQ(seen.documentServer.user, "fdocs1");
+    EXPECT_EQ(seen.cpuId, "BFEBFBFF000A0654");
+    EXPECT_EQ(seen.mainSettingsPath, dir / "Fendrel.ini");
+}
+
+TEST_F(Workers, NothingOpensASecondRunWhileOneIsUnderWay) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> runs{0};
+    StartWithWork([&, released](const ops::OperationInputs&, ops::ILogSink& log) {
+        ++runs;
+        log.AppendLog("  @working");
+        released.wait();
+    });
+    dlg->Execute();
+    // The worker's first line needs the UI thread; let it through.
+    while (!LogContains("  @working")) host.queue.WaitAndRun(std::chrono::milliseconds(20));
+
+    dlg->OnKey(ui::Key::F5);
+    dlg->OnKey(ui::Key::Enter);
+    dlg->OnKey(ui::Key::F4);
+    dlg->OnKey(ui::Key::F8);
+    dlg->OnSelectionChanged(kOperationList, 31);
+    dlg->OnDoubleClick(kOperationList);
+    dlg->OnSelectionChanged(kTypeSelector, 1);  // its update would enable Execute
+    EXPECT_FALSE(ControlsEnabled());
+    EXPECT_EQ(dlg->SelectedOperation(), 13);
+
+    release.set_value();
+    WaitForWorker();
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_TRUE(ControlsEnabled());
+}
+
+TEST_F(Workers, ClosingTheWindowReleasesAWorkerWaitingForItsLine) {
+    std::atomic<bool> returned{false};
+    StartWithWork([&](const ops::OperationInputs&, ops::ILogSink& log) {
+        for (int i = 0; i < 100; ++i) log.AppendLog("  @never shown");
+        returned = true;
+    });
+    dlg->Execute();
+    ASSERT_TRUE(dlg->WorkerRunning());
+    dlg.reset();  // nobody runs the UI queue any more; the destructor must not hang
+    EXPECT_TRUE(returned.load());
+    // Calls left behind in the queue find the window gone and do nothing (the sanitizers watch).
+    host.queue.RunPending();
+}
+
+TEST_F(Workers, AnExceptionEndsTheRunWithAMessage) {
+    StartWithWork([](const ops::OperationInputs&, ops::ILogSink&) { throw std::runtime_error("disk full"); });
+    dlg->Execute();
+    WaitForWorker();
+    EXPECT_EQ(LogLines().back(), "★★★操作异常结束：disk full");
+    EXPECT_TRUE(ControlsEnabled());
+}
+
+TEST_F(Workers, AFailedCheckStartsNoWorker) {
+    std::atomic<int> runs{0};
+    StartWithWork([&](const ops::OperationInputs&, ops::ILogSink&) { ++runs; });
+    dlg->OnFolderChosen(ui::FolderRole::Input, "");
+    dlg->Execute();
+    EXPECT_FALSE(dlg->WorkerRunning());
+    EXPECT_EQ(LogLines().back(), "★★★选择的输入文件夹不能为空");
+    EXPECT_TRUE(ControlsEnabled());
+    EXPECT_EQ(runs.load(), 0);
+}
+
+TEST_F(Workers, ALauncherStartsItsWorkerAfterItsOwnChecks) {
+    auto catalogue = ui::BuiltInCatalogue();
+    std::string codeSeen;
+    catalogue[33].launcher = [&](ui::ILaunchContext& launch) -> ui::OperationWork {
+        if (!launch.CheckParameters()) return {};
+        return [&](const ops::OperationInputs& in, ops::ILogSink& log) {
+            codeSeen = in.code;
+            log.AppendLog("  @checked");
+        };
+    };
+    Start(personas::kArchive, "", catalogue);
+    Select(33);
+    dlg->OnTextEdited(kCode, " p12345 ");
+    dlg->Execute();
+    WaitForWorker();
+    EXPECT_EQ(codeSeen, "P12345");
+    EXPECT_EQ(LogLines().back(), "  @checked");
+    EXPECT_TRUE(ControlsEnabled());
+
+    dlg->OnTextEdited(kCode, "P1");
+    dlg->Execute();
+    EXPECT_FALSE(dlg->WorkerRunning());
+    EXPECT_EQ(LogLines().back(), "★★★项目编号不合法！");
+    EXPECT_TRUE(ControlsEnabled());
+}
+
+}  // namespace
+}  // namespace fendrel::test
