@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ops/local/LocalOperations.h"
 #include "ui/ControlIds.h"
 
 namespace fendrel::ui {
@@ -93,6 +94,13 @@ std::vector<OperationRow> BuiltInCatalogue() {
 
     // The work of each operation, as it lands in the build. Operations without an entry here
     // report that they are not available.
+    rows[2].work = ops::RenameToDrawingNumbers;
+    rows[4].work = ops::SearchFilesByNumbers;
+    rows[6].work = ops::DivideFiles;
+    rows[9].work = ops::RenameHarnessFiles;
+    rows[10].work = ops::CollectPaperDrawings;
+    rows[11].work = ops::ExportDrawingNumberList;
+    rows[12].work = ops::NumberSerialFiles;
     return rows;
 }
 

@@ -183,6 +183,17 @@ TEST_F(HeadlessProgram, ClearNumbersWithAFieldOption) {
     EXPECT_TRUE(HasLineEndingWith(run.lines, "]◆◆◆◆◆◆◆◆◆◆◆已自动执行！◆◆◆◆◆◆◆◆◆◆◆"));
 }
 
+TEST_F(HeadlessProgram, LocalOperationRunsOnRealFolders) {
+    WriteFile(dir / "in/a.pdf", "a");
+    WriteFile(dir / "in/b.PDF", "b");
+    WriteFile(dir / "out/.keep", "");
+    ProgramRun run = Run(personas::kMechanical, "--input-folder '" + (dir / "in") + "' --output-folder '" +
+                                                    (dir / "out") + "' --file-type 0 fendrel://6,0");
+    EXPECT_EQ(run.status, 0) << ReadFile(dir / "out.txt");
+    EXPECT_TRUE(HasLineEndingWith(run.lines, "]●★【公用】文件划分●←＃＃＃＃＃＃＃＃＃＃＃＃＃＃＃开始"));
+    EXPECT_EQ(ReadFile(dir / "out/文件分类工具第1到50文件夹/a.pdf"), "a");
+}
+
 TEST_F(HeadlessProgram, RefusedOperationExitsWithThree) {
     ProgramRun run = Run(personas::kGuestUidZero, "fendrel://20,1,ABC");
     EXPECT_EQ(run.status, 3);
