@@ -7,6 +7,9 @@
 #include "app/Application.h"
 #include "identity/Fingerprint.h"
 #include "ui/headless/HeadlessHost.h"
+#if FENDREL_WITH_QT
+#include "ui/qt/QtWindowHost.h"
+#endif
 
 namespace {
 
@@ -70,14 +73,10 @@ int main(int argc, char** argv) {
     if (cl.headless)
         return ui::headless::RunHeadless({application, site, *workstation, headlessOptions});
 
-    // Until the window exists, a start without --headless reports who is sitting here.
-    auto fingerprint = identity::ReadFingerprint(*workstation, application.computerName);
-    auto who = identity::FindRosterRecord(site.roster, fingerprint);
-    std::puts(identity::MakeIdText(fingerprint).c_str());
-    if (who.uid.empty())
-        std::puts("未在授信名单内容相关功能受限！");
-    else
-        std::printf("UID %s %s %s rights %08X%s\n", who.uid.c_str(), who.userName.c_str(), who.department.c_str(),
-                    who.rights, who.administratorWorkstation ? " (administrator workstation)" : "");
-    return 0;
+#if FENDREL_WITH_QT
+    return ui::qt::RunQtWindow({application, site, *workstation, argc, argv});
+#else
+    std::fprintf(stderr, "fendrel: this build has no window; use --headless\n");
+    return 2;
+#endif
 }

@@ -1,0 +1,21 @@
+#pragma once
+// Runs the window model in the Qt main window until the user closes it.
+#include "app/Application.h"
+#include "app/SiteData.h"
+#include "platform/Workstation.h"
+
+namespace fendrel::ui::qt {
+
+struct WindowRun {
+    app::CFendrelApp& app;
+    const app::SiteData& site;
+    const platform::IWorkstation& workstation;
+    int& argc;
+    char** argv;
+};
+
+/// Opens the main window, runs its initialisation (the link, if any, runs 950 ms later) and
+/// returns when the window has closed. The process's exit status.
+int RunQtWindow(WindowRun run);
+
+}  // namespace fendrel::ui::qt

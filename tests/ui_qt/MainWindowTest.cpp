@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "WindowFixture.h"
+#include "ui/ControlIds.h"
+#include "ui/HelpTexts.h"
+
+namespace fendrel::ui::qt::test {
+namespace {
+
+void ClickRow(QListWidget* list, int row) {
+    QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void SelectOperation(WindowFixture& f, int index) {
+    QListWidget* list = f.List(ids::kOperationList);
+    list->scrollToItem(list->item(index));
+    ClickRow(list, index);
+}
+
+TEST(MainWindow, IsTheFixedSizeDialogWithEveryControl) {
+    WindowFixture f;
+    EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Fendrel"));
+    EXPECT_EQ(f.window->minimumSize(), f.window->maximumSize());
+    EXPECT_FALSE(f.window->windowIcon().isNull());
+    for (const ControlTemplate& control : DialogTemplate()) {
+        if (control.id < 0) continue;
+        SCOPED_TRACE(control.id);
+        ASSERT_NE(f.Widget(control.id), nullptr);
+        EXPECT_TRUE(f.window->rect().contains(f.Widget(control.id)->geometry()));
+    }
+    // The title text replaces the group box's template text.
+    auto* frame = qobject_cast<QGroupBox*>(f.Widget(ids::kTitleGroup));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->title().startsWith(QStringLiteral("Corvane智能")));
+    // Layout proportions follow the dialog units: the log is about 345/462 of the width.
+    double share = static_cast<double>(f.Widget(ids::kActivityLog)->width()) / f.window->width();
+    EXPECT_NEAR(share, 345.0 / 462.0, 0.01);
+}
+
+TEST(MainWindow, F5BeforeTheFirstSelectionUpdateIsRefused) {
+    WindowFixture f;
+    EXPECT_EQ(f.List(ids::kOperationList)->currentRow(), 16);  // "lastDo" default
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    EXPECT_EQ(f.LastLine(ids::kActivityLog), "不能执行！【16】");
+}
+
+TEST(MainWindow, F7AndF8MoveTheSelectionWithWrapAround) {
+    WindowFixture f;
+    SelectOperation(f, 0);
+    QTest::keyClick(f.window.get(), Qt::Key_F7);
+    EXPECT_EQ(f.List(ids::kOperationList)->currentRow(), 34);
+    QTest::keyClick(f.window.get(), Qt::Key_F8);
+    EXPECT_EQ(f.List(ids::kOperationList)->currentRow(), 0);
+    QTest::keyClick(f.window.get(), Qt::Key_F8);
+    EXPECT_EQ(f.List(ids::kOperationList)->currentRow(), 1);
+}
+
+TEST(MainWindow, SelectingAnOperationUpdatesHelpFieldsAndEnabledGroups) {
+    WindowFixture f;
+    SelectOperation(f, 6);  // file division: input and output folder, file type
+    auto* help = qobject_cast<QPlainTextEdit*>(f.Widget(ids::kHelp));
+    EXPECT_FALSE(help->toPlainText().isEmpty());
+    EXPECT_EQ(help->toPlainText(), QString::fromStdString(f.model->GetControl(ids::kHelp).text).replace("\r\n", "\n"));
+    EXPECT_TRUE(f.Widget(ids::kInputFolder)->isEnabled());
+    EXPECT_TRUE(f.Widget(ids::kFileType)->isEnabled());
+    EXPECT_FALSE(f.Widget(ids::kCode)->isEnabled());
+    EXPECT_FALSE(f.Widget(ids::kTypeSelector)->isVisible());
+
+    SelectOperation(f, 14);  // PCB download: type selector and code entry with its caption
+    EXPECT_TRUE(f.Widget(ids::kTypeSelector)->isVisible());
+    EXPECT_EQ(qobject_cast<QComboBox*>(f.Widget(ids::kTypeSelector))->count(), 3);
+    EXPECT_TRUE(f.Widget(ids::kCode)->isEnabled());
+    EXPECT_EQ(qobject_cast<QLabel*>(f.Widget(ids::kCodeCaption))->text(), QStringLiteral("物料代码"));
+    EXPECT_FALSE(f.Widget(ids::kInputFolder)->isEnabled());
+}
+
+TEST(MainWindow, LogLinesShowInTheNotesFieldAndDoubleClickEmptiesTheLog) {
+    WindowFixture f;
+    QListWidget* log = f.List(ids::kActivityLog);
+    ASSERT_GT(log->count(), 2);
+    ClickRow(log, 0);
+    auto* notes = qobject_cast<QPlainTextEdit*>(f.Widget(ids::kNotes));
+    EXPECT_EQ(notes->toPlainText(), log->item(0)->text());
+
+    QRect rect = log->visualItemRect(log->item(0));
+    QTest::mouseDClick(log->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(log->count(), 0);
+    EXPECT_TRUE(notes->toPlainText().isEmpty());
+    EXPECT_TRUE(f.model->GetControl(ids::kActivityLog).items.empty());
+}
+
+TEST(MainWindow, FetchedFileLinesOpenTheirFile) {
+    WindowFixture f;
+    f.model->AppendLog("  @获取文件成功【/tmp/图纸 A.pdf】");
+    QListWidget* log = f.List(ids::kActivityLog);
+    ClickRow(log, 0);  // another line first, so the fetched line's selection is a change
+    ClickRow(log, log->count() - 1);
+    ASSERT_EQ(f.opened.urls.size(), 1u);
+    EXPECT_EQ(f.opened.urls[0].toLocalFile(), QStringLiteral("/tmp/图纸 A.pdf"));
+}
+
+TEST(MainWindow, F1OpensTheHelpLinkAndF2TheRightsRequest) {
+    WindowFixture f;
+    QTest::keyClick(f.window.get(), Qt::Key_F1);
+    QTest::mouseClick(qobject_cast<QPushButton*>(f.Widget(ids::kRightsRequest)), Qt::LeftButton);
+    ASSERT_EQ(f.opened.urls.size(), 2u);
+    EXPECT_EQ(f.opened.urls[0].toString().toStdString(), f.site.helpLink);
+    EXPECT_EQ(f.opened.urls[1].toString().toStdString(), f.site.rightsRequestLink);
+    EXPECT_TRUE(f.window->isVisible());
+}
+
+TEST(MainWindow, CopyIdPutsTheIdTextOnTheClipboardAndLogsIt) {
+    WindowFixture f;
+    QTest::mouseClick(qobject_cast<QPushButton*>(f.Widget(ids::kCopyId)), Qt::LeftButton);
+    QString idText = qobject_cast<QLineEdit*>(f.Widget(ids::kIdText))->text();
+    EXPECT_TRUE(idText.startsWith(QStringLiteral("CPU:BFEBFBFF000A0654←→HD:")));
+    EXPECT_EQ(QApplication::clipboard()->text(), idText);
+    EXPECT_EQ(f.LastLine(ids::kActivityLog), "已复制到剪贴板-[" + idText.toStdString() + "]");
+}
+
+// Answers the next modal folder dialog once it is shown: chooses `folder`, or cancels when it is
+// empty. Polls, because the dialog opens inside the click that the test sends next.
+void AnswerFolderDialog(const QString& folder) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            poll->stop();
+            poll->deleteLater();
+            if (folder.isEmpty()) {
+                dialog->reject();
+            } else {
+                QFileInfo info(folder);
+                dialog->setDirectory(info.absolutePath());
+                dialog->selectFile(info.fileName());
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+            return;
+        }
+    });
+    poll->start();
+}
+
+TEST(MainWindow, FolderPickersFillTheFieldAndCancellingChangesNothing) {
+    WindowFixture f;
+    SelectOperation(f, 6);
+    fendrel::test::TempDir chosen;
+    AnswerFolderDialog(QString::fromStdString(chosen.path()));
+    QTest::mouseClick(qobject_cast<QPushButton*>(f.Widget(ids::kPickInput)), Qt::LeftButton);
+    auto* input = qobject_cast<QLineEdit*>(f.Widget(ids::kInputFolder));
+    EXPECT_EQ(std::filesystem::path(input->text().toStdString()), std::filesystem::path(chosen.path()));
+    EXPECT_EQ(f.model->InputFolder(), input->text().toStdString());
+
+    AnswerFolderDialog(QString());
+    QTest::mouseClick(qobject_cast<QPushButton*>(f.Widget(ids::kBrowseOutput)), Qt::LeftButton);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(f.Widget(ids::kOutputFolder))->text().isEmpty());
+    AnswerFolderDialog(QString());
+    QTest::mouseClick(qobject_cast<QPushButton*>(f.Widget(ids::kPickInput)), Qt::LeftButton);
+    EXPECT_EQ(std::filesystem::path(input->text().toStdString()), std::filesystem::path(chosen.path()));
+}
+
+TEST(MainWindow, EditsReachTheModel) {
+    WindowFixture f;
+    SelectOperation(f, 4);  // search: number list enabled
+    auto* numbers = qobject_cast<QPlainTextEdit*>(f.Widget(ids::kNumberList));
+    numbers->setFocus();
+    QTest::keyClicks(numbers, "A1");
+    QTest::keyClick(numbers, Qt::Key_Return);  // a line break, not Execute
+    QTest::keyClicks(numbers, "B2");
+    EXPECT_EQ(f.model->GetControl(ids::kNumberList).text, "A1\r\nB2");
+    EXPECT_NE(f.LastLine(ids::kActivityLog).rfind("●", 0), 0u);  // nothing ran
+}
+
+TEST(MainWindow, WorkerLinesAppearWhileItRunsAndTheControlsComeBack) {
+    auto catalogue = BuiltInCatalogue();
+    std::atomic<bool> release{false};
+    catalogue[31].runs = RunsOn::Worker;
+    catalogue[31].work = [&release](const ops::OperationInputs&, ops::ILogSink& log) {
+        log.WriteStartBanner();
+        log.AppendLog("  @first line");
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        log.AppendLog("  @second line");
+        log.WriteEndBanner();
+    };
+    WindowFixture f(kPcbDesigner, std::move(catalogue));
+    SelectOperation(f, 31);
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    // The first line shows while the worker still runs: the window keeps handling events.
+    EXPECT_TRUE(f.WaitFor([&] { return f.LastLine(ids::kActivityLog) == "  @first line"; }));
+    EXPECT_FALSE(f.Widget(ids::kExecute)->isEnabled());
+    EXPECT_FALSE(f.Widget(ids::kOperationList)->isEnabled());
+    release = true;
+    EXPECT_TRUE(f.WaitFor([&] { return f.Widget(ids::kExecute)->isEnabled(); }));
+    EXPECT_TRUE(f.Widget(ids::kOperationList)->isEnabled());
+    std::string separator;
+    for (int i = 0; i < 40; ++i) separator += "※";
+    EXPECT_EQ(f.LastLine(ids::kActivityLog), separator);
+}
+
+TEST(MainWindow, EscapeClosesTheWindow) {
+    WindowFixture f;
+    QTest::keyClick(f.window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(f.window->isVisible());
+    EXPECT_EQ(f.window->result(), QDialog::Rejected);
+}
+
+TEST(MainWindow, ScreenshotAfterStartUpWithPcbUploadSelected) {
+    WindowFixture f;
+    SelectOperation(f, 13);
+    QDir().mkpath(QStringLiteral(FENDREL_ARTIFACTS_DIR));
+    QString path = QStringLiteral(FENDREL_ARTIFACTS_DIR "/main-window.png");
+    ASSERT_TRUE(f.window->grab().save(path));
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+}  // namespace
+}  // namespace fendrel::ui::qt::test
