@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ftp/ServerText.h"
+#include "ftp/socket/BlockingSocket.h"
 #include "ftp/socket/BlockingSocketException.h"
 
 namespace nsFTP {
@@ -19,7 +20,7 @@ CFTPClient::CFTPClient(std::unique_ptr<nsSocket::IBlockingSocket> controlSocket,
       replyPauseMilliseconds_(replyPauseMilliseconds),
       startDirectory_(std::move(startDirectory)),
       buffer_(std::max<std::size_t>(bufferSize, 2), 0),
-      control_(std::move(controlSocket)) {}
+      control_(controlSocket ? std::move(controlSocket) : nsSocket::CreateBlockingSocket()) {}
 
 CFTPClient::~CFTPClient() {
     if (transferring_) AbortTransfer();

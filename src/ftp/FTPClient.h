@@ -30,7 +30,7 @@ class CFTPClient {
 public:
     using ITransferNotification = nsFTP::ITransferNotification;
 
-    /// Takes over `controlSocket`. `timeoutSeconds` limits every wait for the server (replies,
+    /// Takes over `controlSocket` (a CBlockingSocket when null). `timeoutSeconds` limits every wait for the server (replies,
     /// data, room to send, the server's data connection); `bufferSize` is the block size of
     /// replies and transfers; `replyPauseMilliseconds` is slept after every control receive.
     explicit CFTPClient(std::unique_ptr<nsSocket::IBlockingSocket> controlSocket,

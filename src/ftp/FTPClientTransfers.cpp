@@ -103,7 +103,7 @@ bool CFTPClient::DownloadToFile(const std::string& remotePath, const std::string
                                 const TransferRepresentation& representation) {
     CFile file;
     if (!file.Open(localPath, resume_ ? "ab" : "wb")) {
-        ReportInternalError(SystemMessage(errno), __LINE__);
+        ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
         return false;
     }
     file.SeekToEnd();
@@ -119,7 +119,7 @@ int CFTPClient::UploadFromFile(const std::string& localPath, const std::string& 
                                const TransferRepresentation& representation) {
     CFile file;
     if (!file.Open(localPath, "rb")) {
-        ReportInternalError(SystemMessage(errno), __LINE__);
+        ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
         return -1;
     }
     return UploadFromStream(remotePath, file, representation);
@@ -219,13 +219,13 @@ bool CFTPClient::OpenDataChannel(const std::string& argument, nsSocket::IBlockin
 
     try {
         nsSocket::SocketAddress peer;
-        if (listener->Accept(dataSocket, peer, timeoutSeconds_)) return true;
-        ReportInternalError("Waiting for the data connection was interrupted", __LINE__);
+        if (listener->Accept(dataSocket, peer, timeoutSeconds_, control_.get())) return true;
     } catch (const nsSocket::CBlockingSocketException& error) {
         ReportSocketError(error, __LINE__);
     }
-    // The server announced the transfer; its closing reply (425 or the like) must not be taken
-    // for the reply of the next command.
+    // Either the server spoke (or hung up) instead of connecting, or the wait ran out. Its
+    // closing reply (425 or the like) is read here, so it is not taken for the reply of the
+    // next command.
     DrainTransferReply();
     return false;
 }

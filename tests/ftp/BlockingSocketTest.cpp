@@ -175,6 +175,14 @@ TEST(BlockingSocket, AcceptWaitsAtMostTheTimeOut) {
     const auto e = Thrown([&] { listener.Accept(target, peer, 1); });
     EXPECT_EQ(e.Describe(), "Accept timeout error");
     EXPECT_EQ(target.Handle(), nsSocket::kInvalidHandle);
+
+    // A watched connection that becomes readable ends the wait without a connection.
+    Pair pair;
+    pair.server.Send("425 no\r\n", 8, 5);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(listener.Accept(target, peer, 5, &pair.client));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(target.Handle(), nsSocket::kInvalidHandle);
 }
 
 TEST(BlockingSocket, ResolvesDottedAddresses) {

@@ -317,6 +317,10 @@ TEST(ScriptedProtocol, Transfers) {
     BeforeRetr(neverConnects, "213 4").On("RETR f", "150 sending").Pause(1500).Reply("425 cannot open data connection")
         .On("DELE x", "250 ok");
 
+    FtpScript refusesAfter150 = LoggedOn();
+    BeforeRetr(refusesAfter150, "213 4").On("RETR f", "150 sending").Reply("425 cannot open data connection")
+        .On("DELE x", "250 ok");
+
     FtpScript silentData = LoggedOn();
     BeforeRetr(silentData, "213 4").On("RETR f", "150 sending").DataHold(1500).Reply("426 gave up").On("DELE x", "250 ok");
 
@@ -380,6 +384,14 @@ TEST(ScriptedProtocol, Transfers) {
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
              EXPECT_TRUE(s.observer.HasError("Accept timeout error"));
              EXPECT_EQ(s.client.DeleteRemoteFile("x"), 0) << "the 425 must not answer DELE";
+         }},
+        {"a 425 instead of the data connection is not waited for", refusesAfter150,
+         [](Session& s) {
+             ASSERT_TRUE(s.client.LogOn(s.logon));
+             const auto start = std::chrono::steady_clock::now();
+             EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
+             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+             EXPECT_EQ(s.client.DeleteRemoteFile("x"), 0);
          }},
         {"a data connection without data times out", silentData,
          [](Session& s) {

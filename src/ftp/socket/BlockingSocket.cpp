@@ -110,11 +110,17 @@ void CBlockingSocket::AdoptHandle(SocketHandle handle) {
     handle_ = handle;
 }
 
-bool CBlockingSocket::Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds) {
+bool CBlockingSocket::Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds,
+                             const IBlockingSocket* watched) {
     // The server connects only after its 1xx reply; a server that never does must not hold the
     // transfer forever, so the wait ends like a receive that got nothing.
-    const int ready = WaitFor(handle_, POLLIN, ToMilliseconds(timeoutSeconds));
+    pollfd entries[2] = {{handle_, POLLIN, 0}, {watched ? watched->Handle() : kInvalidHandle, POLLIN, 0}};
+    int ready;
+    do {
+        ready = handle_ < 0 ? -1 : ::poll(entries, watched ? 2 : 1, ToMilliseconds(timeoutSeconds));
+    } while (ready < 0 && errno == EINTR);
     if (ready == 0) Fail("Accept timeout", 0);
+    if (ready > 0 && entries[0].revents == 0 && entries[1].revents != 0) return false;
     sockaddr_in raw{};
     socklen_t length = sizeof raw;
     const SocketHandle accepted = ::accept4(handle_, reinterpret_cast<sockaddr*>(&raw), &length, SOCK_CLOEXEC);

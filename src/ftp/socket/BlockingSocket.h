@@ -20,7 +20,8 @@ public:
     int Bind(const SocketAddress& address) override;
     int Listen() override;
     void Discard() override;
-    bool Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds) override;
+    bool Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds,
+                const IBlockingSocket* watched = nullptr) override;
     void Close() override;
     std::size_t Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) override;
     std::size_t Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) override;

@@ -31,8 +31,11 @@ public:
     /// Closes without reporting errors.
     virtual void Discard() = 0;
     /// Waits at most `timeoutSeconds` for a connection ("Accept timeout" otherwise) and hands
-    /// it to `target`. False when the wait was interrupted by a signal.
-    virtual bool Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds) = 0;
+    /// it to `target`. False, with nothing accepted, when the wait was interrupted by a signal
+    /// or when `watched` (if given) became readable first: a server that answers on the control
+    /// connection instead of connecting is not waited for.
+    virtual bool Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds,
+                        const IBlockingSocket* watched = nullptr) = 0;
     /// Closes and reports errors; nothing happens when no socket is open.
     virtual void Close() = 0;
     /// Sends all `length` bytes; each wait for room is limited to `timeoutSeconds`.
