@@ -1,10 +1,12 @@
 // Upload and download throughput of the FTP client against the real test server (pyftpdlib on
 // loopback, active mode), next to curl in active mode against the same server in the same run.
 //
-//     bench_ftp_transfer [MiB]     (default 256)
+//     bench_ftp_transfer [MiB [rounds]]     (default 256 MiB, 3 rounds)
 //
 // The client runs as the program builds it (2048-byte blocks) and, for comparison, with 64 KiB
-// blocks. Every transfer starts from an empty target and is checked for its size.
+// blocks. Every transfer starts from an empty target and is checked for its size. The machine
+// is shared, so each figure is the best of the rounds.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,7 @@ struct Row {
 int main(int argc, char** argv) {
     const std::uintmax_t mebibytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
     const std::uintmax_t bytes = mebibytes << 20;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
     RealFtpServer server;
     if (!server.Started()) {
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
 
     auto clientUpload = [&](std::size_t block, const std::string& remote) {
         return [&, block, remote] {
+            std::filesystem::remove(server.Root() + "/" + remote);  // resume would skip the transfer
             nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 30, block);
             return client.LogOn(logon) &&
                    client.UploadFromFile(source, remote, nsFTP::TransferRepresentation::Image()) == 0 &&
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
     };
     auto curl = [&](const std::string& arguments, const std::string& check) {
         return [&, arguments, check] {
+            std::filesystem::remove(check);
             const std::string command = "curl -sS -P - " + arguments;
             return std::system(command.c_str()) == 0 && SizeOf(check) == bytes;
         };
@@ -106,17 +111,22 @@ int main(int argc, char** argv) {
         {"client download (64 KiB blocks)", clientDownload(65536, "client64.bin", down)},
     };
 
-    fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server\n", mebibytes);
+    fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server, best of {} rounds\n", mebibytes,
+               rounds);
     std::vector<Row> rows;
-    for (const auto& [name, run] : runs) {
-        if (name.find("download") != std::string::npos) std::filesystem::remove(down);
-        Row row{name};
-        row.seconds = Seconds(run, row.ok);
-        rows.push_back(row);
-        fmt::print("  {:<36} {:>8.1f} MiB/s  ({:.2f} s){}\n", name, static_cast<double>(mebibytes) / row.seconds,
-                   row.seconds, row.ok ? "" : "  FAILED");
-        std::fflush(stdout);
+    for (const auto& [name, run] : runs) rows.push_back(Row{name, 1e30, true});
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            std::filesystem::remove(down);
+            bool ok = false;
+            const double seconds = Seconds(runs[i].second, ok);
+            rows[i].ok = rows[i].ok && ok;
+            rows[i].seconds = std::min(rows[i].seconds, seconds);
+        }
     }
+    for (const Row& row : rows)
+        fmt::print("  {:<36} {:>8.1f} MiB/s  ({:.2f} s){}\n", row.name, static_cast<double>(mebibytes) / row.seconds,
+                   row.seconds, row.ok ? "" : "  FAILED");
     auto rate = [&](std::size_t i) { return static_cast<double>(mebibytes) / rows[i].seconds; };
     fmt::print("  ratio client/curl upload:   {:.2f} (2048-byte blocks), {:.2f} (64 KiB blocks)\n", rate(0) / rate(1),
                rate(2) / rate(1));

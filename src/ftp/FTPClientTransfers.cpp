@@ -1,7 +1,7 @@
 // Data connections (active mode: the client listens, the server connects) and the transfers
 // that run over them.
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 #include "ftp/FTPClient.h"
 #include "ftp/File.h"
@@ -18,7 +18,8 @@ bool IsTransferCommand(CCommand::Id command) {
     return kind == DataConnection::FromServer || kind == DataConnection::ToServer;
 }
 
-std::string SystemMessage(int error) { return std::strerror(error); }
+// std::error_code rather than strerror, whose buffer other workers may be using.
+std::string SystemMessage(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 }  // namespace
 

@@ -10,7 +10,11 @@ bool CFile::Open(const std::string& fileName, const char* mode) {
     Close();
     fileName_ = fileName;
     file_ = std::fopen(fileName.c_str(), mode);
-    return file_ != nullptr;
+    if (file_ == nullptr) return false;
+    // Transfers move 2 KiB blocks; a larger stdio buffer keeps that from costing one file
+    // system call per two blocks.
+    std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
+    return true;
 }
 
 bool CFile::Close() {

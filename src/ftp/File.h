@@ -29,6 +29,7 @@ public:
     bool FillForSend(unsigned char* buffer, std::size_t capacity, std::size_t& count) override;
 
 private:
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
     std::FILE* file_ = nullptr;
     std::string fileName_;
 };
