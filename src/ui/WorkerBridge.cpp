@@ -27,8 +27,10 @@ struct WorkerBridge::Channel : std::enable_shared_from_this<Channel> {
     }
 
     // Posts `call` to the UI thread without waiting; it runs only while the channel is open.
+    // The lock is held while posting, so once Close has returned no worker touches the host.
     void Post(std::function<void()> call) {
-        if (Closed()) return;
+        std::lock_guard lock(mutex);
+        if (closed) return;
         host.PostToUiThread([self = shared_from_this(), call = std::move(call)] {
             if (!self->Closed()) call();
         });
@@ -36,17 +38,17 @@ struct WorkerBridge::Channel : std::enable_shared_from_this<Channel> {
 
     // Runs `call` on the UI thread and waits until it has run or the channel is closed.
     void RunAndWait(std::function<void()> call) {
-        if (Closed()) return;
         auto done = std::make_shared<bool>(false);
+        std::unique_lock lock(mutex);
+        if (closed) return;
         host.PostToUiThread([self = shared_from_this(), call = std::move(call), done] {
             if (!self->Closed()) call();
             {
-                std::lock_guard lock(self->mutex);
+                std::lock_guard inner(self->mutex);
                 *done = true;
             }
             self->changed.notify_all();
         });
-        std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return *done || closed; });
     }
 
