@@ -43,6 +43,10 @@ FtpScript& FtpScript::DataHold(int milliseconds) {
     steps_.push_back({Step::Kind::DataHold, {}, milliseconds});
     return *this;
 }
+FtpScript& FtpScript::DataTrickle(int milliseconds) {
+    steps_.push_back({Step::Kind::DataTrickle, {}, milliseconds});
+    return *this;
+}
 FtpScript& FtpScript::Pause(int milliseconds) {
     steps_.push_back({Step::Kind::Pause, {}, milliseconds});
     return *this;
@@ -148,6 +152,19 @@ void ScriptedFtpPeer::Run() {
                     nsSocket::CBlockingSocket data;
                     ConnectData(data);
                     std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
+                    break;
+                }
+                case Kind::DataTrickle: {
+                    nsSocket::CBlockingSocket data;
+                    if (!ConnectData(data)) break;
+                    try {
+                        for (int elapsed = 0; elapsed < step.milliseconds; elapsed += 10) {
+                            data.Send("x", 1, kPeerWaitSeconds);
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        }
+                    } catch (const nsSocket::CBlockingSocketException&) {
+                        // The client closed the data connection: that is how the trickle ends.
+                    }
                     break;
                 }
                 case Kind::Pause:

@@ -16,7 +16,7 @@ namespace fendrel::test {
 class FtpScript {
 public:
     struct Step {
-        enum class Kind { Send, SendBytewise, Expect, DataSend, DataReceive, DataHold, Pause, Close };
+        enum class Kind { Send, SendBytewise, Expect, DataSend, DataReceive, DataHold, DataTrickle, Pause, Close };
         Kind kind;
         std::string text;  ///< bytes to send, or the expected command line ("*" at the end: prefix)
         int milliseconds = 0;
@@ -38,6 +38,9 @@ public:
     FtpScript& DataReceive();
     /// Connects to the address of the last PORT and keeps it silent for a while, then closes.
     FtpScript& DataHold(int milliseconds);
+    /// Connects to the address of the last PORT and sends one byte every 10 ms until the client
+    /// closes the connection or `milliseconds` have passed.
+    FtpScript& DataTrickle(int milliseconds);
     FtpScript& Pause(int milliseconds);
     /// Closes the control connection (every script ends with it anyway).
     FtpScript& Close();

@@ -446,7 +446,7 @@ TEST(ScriptedProtocol, AppendedDataArrivesAtThePeer) {
 
 TEST(ScriptedProtocol, AbortFromAnotherThreadStopsTheTransferAndKeepsTheConnectionInStep) {
     FtpScript script = LoggedOn();
-    BeforeRetr(script, "213 4").On("RETR f", "150 sending").DataHold(600).Expect("ABOR")
+    BeforeRetr(script, "213 4").On("RETR f", "150 sending").DataTrickle(3000).Expect("ABOR")
         .Send("426 aborted\r\n226 abort done\r\n").On("DELE x", "250 ok");
     RunCases({{"abort", script, [](Session& s) {
                    ASSERT_TRUE(s.client.LogOn(s.logon));
