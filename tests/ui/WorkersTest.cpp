@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "DialogFixture.h"
+#include "platform/FileSystem.h"
 #include "ui/ActivityLog.h"
 
 namespace fendrel::test {
@@ -109,6 +110,34 @@ TEST_F(Workers, ClosingTheWindowReleasesAWorkerWaitingForItsLine) {
     EXPECT_TRUE(returned.load());
     // Calls left behind in the queue find the window gone and do nothing (the sanitizers watch).
     host.queue.RunPending();
+}
+
+TEST_F(Workers, VersionCheckAndForcedUpdatePrepareTheirRun) {
+    auto catalogue = ui::BuiltInCatalogue();
+    std::atomic<int> runs{0};
+    catalogue[7].work = catalogue[8].work = [&](const ops::OperationInputs&, ops::ILogSink&) { ++runs; };
+    Settings().WriteSetting("Info", "Ver", "1.0");
+    WriteFile(dir / "FendrelFtp.ini", "[Info]\nVer=1.0\n");
+    Start(personas::kStranger, "", catalogue);
+
+    Select(8);
+    std::size_t before = LogSize();
+    dlg->Execute();
+    EXPECT_EQ(Ctl(kStatus).text, "检查");
+    EXPECT_EQ(Setting("Info", "Ver"), "");
+    EXPECT_FALSE(platform::PathExists(dir / "FendrelFtp.ini"));
+    EXPECT_EQ(LogSize(), before) << "no start banner for the forced update";
+    EXPECT_TRUE(dlg->AutomaticCheck());
+    WaitForWorker();
+
+    Select(7);
+    before = LogSize();
+    dlg->Execute();
+    EXPECT_FALSE(dlg->AutomaticCheck());
+    EXPECT_EQ(LogLines(before), std::vector<std::string>{ui::StartBannerText("★【公用】版本检查●")});
+    WaitForWorker();
+    EXPECT_EQ(runs.load(), 2);
+    EXPECT_TRUE(ControlsEnabled());
 }
 
 TEST_F(Workers, AnExceptionEndsTheRunWithAMessage) {
