@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -153,9 +154,8 @@ void AnswerFolderDialog(const QString& folder) {
             if (folder.isEmpty()) {
                 dialog->reject();
             } else {
-                QFileInfo info(folder);
-                dialog->setDirectory(info.absolutePath());
-                dialog->selectFile(info.fileName());
+                // In folder mode, accepting with no name typed chooses the folder on show.
+                dialog->setDirectory(folder);
                 QMetaObject::invokeMethod(dialog, "accept");
             }
             return;
@@ -218,6 +218,29 @@ TEST(MainWindow, WorkerLinesAppearWhileItRunsAndTheControlsComeBack) {
     std::string separator;
     for (int i = 0; i < 40; ++i) separator += "※";
     EXPECT_EQ(f.LastLine(ids::kActivityLog), separator);
+}
+
+TEST(MainWindow, ALinkRunsAboutOneSecondAfterTheWindowOpened) {
+    WindowFixture f(kPcbDesigner, BuiltInCatalogue(), "fendrel://32,0/");
+    EXPECT_EQ(f.List(ids::kOperationList)->currentRow(), 16);  // nothing happens at once
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.List(ids::kOperationList)->currentRow() == 32; }, 5000));
+    auto log = f.model->GetControl(ids::kActivityLog).items;
+    bool executed = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("已自动执行！") != std::string::npos;
+    });
+    EXPECT_TRUE(executed);
+}
+
+TEST(MainWindow, TheStatusTextScrollsOneFullWidthCharacterAStep) {
+    WindowFixture f;
+    SelectOperation(f, 6);
+    auto* marquee = qobject_cast<QLabel*>(f.Widget(ids::kMarquee));
+    QString first = marquee->text();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marquee->text() != first; }, 3000));
+    // Each step drops the leading character of the text shown before it.
+    QString before = marquee->text();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marquee->text() != before; }, 3000));
+    EXPECT_EQ(marquee->text(), before.mid(1));
 }
 
 TEST(MainWindow, EscapeClosesTheWindow) {

@@ -39,14 +39,14 @@ inline const Persona kStranger{"0123456789ABCDEF", "", "NOBODY-PC"};
 class WindowFixture {
 public:
     explicit WindowFixture(const Persona& persona = kPcbDesigner,
-                           std::vector<OperationRow> catalogue = BuiltInCatalogue());
+                           std::vector<OperationRow> catalogue = BuiltInCatalogue(), const std::string& link = "");
     ~WindowFixture();
 
     QWidget* Widget(int id) const { return window->ControlWidget(id); }
     QListWidget* List(int id) const;
     /// The text of the last line of a list, without its time prefix.
     std::string LastLine(int listId) const;
-    /// Lets the event loop run until `done` holds or two seconds pass.
+    /// Lets the event loop run until `done` holds or five seconds pass.
     bool WaitFor(const std::function<bool()>& done) const;
 
     fendrel::test::TempDir programDir;
