@@ -4,7 +4,6 @@
 
 #include <fmt/printf.h>
 
-#include "ops/common/ClearFolderFiles.h"
 #include "ops/local/LocalCopy.h"
 #include "text/Gbk.h"
 #include "text/StringHelpers.h"
@@ -24,16 +23,8 @@ struct RenamingRun {
 std::optional<std::string> HarnessRule(std::string_view name) { return HarnessFileName(name); }
 
 void RunRenaming(const OperationInputs& inputs, ILogSink& log, const RenamingRun& run) {
-    log.WriteStartBanner();
-    const std::string targetFolder = SubFolderPath(inputs.outputFolder, run.targetName);
-    ClearFolderFiles(targetFolder);
-    if (!CreateTargetFolder(targetFolder, log)) {
-        log.WriteEndBanner();
-        return;
-    }
-    log.AppendLog("  @遍历文件【" + inputs.inputFolder + "】");
-    log.AppendLog("  @保存文件【" + targetFolder + "】");
-    log.AppendLog("  @文件类型【" + run.fileType + "】");
+    const std::optional<std::string> targetFolder = BeginCopyIntoSubFolder(inputs, log, run.targetName, run.fileType);
+    if (!targetFolder) return;
 
     int filesExamined = 0;
     int filesCopied = 0;
@@ -42,7 +33,7 @@ void RunRenaming(const OperationInputs& inputs, ILogSink& log, const RenamingRun
         std::optional<std::string> name = run.newName(file.name);
         if (!name) continue;
         CopyReportingFailure(platform::JoinPath(inputs.inputFolder, file.name),
-                             platform::JoinPath(targetFolder, *name), log);
+                             platform::JoinPath(*targetFolder, *name), log);
         ++filesCopied;
     }
     if (run.summary == Summary::ExaminedAndCopied)

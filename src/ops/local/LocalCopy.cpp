@@ -2,6 +2,8 @@
 
 #include <fmt/printf.h>
 
+#include "ops/common/ClearFolderFiles.h"
+
 namespace fendrel::ops {
 namespace {
 
@@ -40,6 +42,21 @@ bool CreateTargetFolder(std::string_view folder, ILogSink& log) {
     if (platform::CreateOneFolder(folder)) return true;
     LogBoth(log, fmt::sprintf("  @★★★创建文件夹失败【%s】", std::string(folder)));
     return false;
+}
+
+std::optional<std::string> BeginCopyIntoSubFolder(const OperationInputs& inputs, ILogSink& log,
+                                                  std::string_view subFolder, std::string_view fileType) {
+    log.WriteStartBanner();
+    std::string targetFolder = SubFolderPath(inputs.outputFolder, subFolder);
+    ClearFolderFiles(targetFolder);
+    if (!CreateTargetFolder(targetFolder, log)) {
+        log.WriteEndBanner();
+        return std::nullopt;
+    }
+    log.AppendLog("  @遍历文件【" + inputs.inputFolder + "】");
+    log.AppendLog("  @保存文件【" + targetFolder + "】");
+    log.AppendLog("  @文件类型【" + std::string(fileType) + "】");
+    return targetFolder;
 }
 
 }  // namespace fendrel::ops

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces every local file operation uses: the files of one type in a folder, the path of a
 // fixed target sub-folder, and a copy that tells the user when it did not happen.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,12 @@ bool CopyReportingFailure(std::string_view from, std::string_view to, ILogSink& 
 
 /// Creates one folder level; when that fails, says so in both lists and answers false.
 bool CreateTargetFolder(std::string_view folder, ILogSink& log);
+
+/// The start of a run that copies the input folder's files of one type into a fixed sub-folder
+/// of the output folder: the start banner, the sub-folder emptied and made, and the lines naming
+/// the two folders and the type. The sub-folder's path, or nullopt when it cannot be made; the
+/// run has then ended with its message and the end banner.
+std::optional<std::string> BeginCopyIntoSubFolder(const OperationInputs& inputs, ILogSink& log,
+                                                  std::string_view subFolder, std::string_view fileType);
 
 }  // namespace fendrel::ops
