@@ -200,11 +200,13 @@ bool CFTPClient::OpenDataChannel(const std::string& argument, nsSocket::IBlockin
     nsSocket::SocketAddress listenAddress;
     nsSocket::SocketAddress controlAddress;
     try {
+        // Listen only on the address the server already talks to: the one PORT announces.
+        // Listening on every interface would offer the data connection to any network.
+        control_->GetSockName(controlAddress);
         listener->Create(nsSocket::kStreamSocket);
-        listener->Bind(nsSocket::SocketAddress{});
+        listener->Bind(nsSocket::SocketAddress{controlAddress.ipv4, 0});
         listener->GetSockName(listenAddress);
         listener->Listen();
-        control_->GetSockName(controlAddress);
     } catch (const nsSocket::CBlockingSocketException& error) {
         ReportSocketError(error, __LINE__);
         listener->Discard();
