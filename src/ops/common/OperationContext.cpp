@@ -2,6 +2,11 @@
 
 namespace fendrel::ops {
 
+void LogFailure(ILogSink& log, std::string_view line) {
+    log.AppendLog(line);
+    log.AppendErrorLog(line);
+}
+
 std::string SelectedFileType(int fileTypeIndex) {
     if (fileTypeIndex == 1) return "DXF";
     if (fileTypeIndex == 2) return "ZIP";

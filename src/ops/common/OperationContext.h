@@ -26,6 +26,10 @@ public:
     virtual void WriteSeparator() = 0;
 };
 
+/// A failure the user must act on: written to the activity log and, so it is not lost among
+/// the run's lines, to the error list as well.
+void LogFailure(ILogSink& log, std::string_view line);
+
 /// Everything an operation reads from the window, copied when it starts.
 struct OperationInputs {
     int operationIndex = -1;

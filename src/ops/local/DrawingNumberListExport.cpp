@@ -17,11 +17,6 @@ namespace {
 
 constexpr std::string_view kSection = "His_11";  // "His_" + kExportOperationIndex
 
-void LogBoth(ILogSink& log, const std::string& line) {
-    log.AppendLog(line);
-    log.AppendErrorLog(line);
-}
-
 /// One CSV file being written. The lines go to a temporary file beside it, which takes the
 /// final name only when it is complete, so a failed run never leaves a cut-off list behind a
 /// name the user trusts.
@@ -79,7 +74,7 @@ std::string RememberExportFile(const app::Settings& settings, int& runningNumber
     std::string name = ExportFileName(runningNumber);
     if (!settings.WriteSettingInt(kSection, "Cnt", runningNumber) ||
         !settings.WriteSetting(kSection, fmt::sprintf("CsvFile_%d", runningNumber), name))
-        LogBoth(log, fmt::sprintf("  @★★★保存记录失败【%s】", settings.MainPath()));
+        LogFailure(log, fmt::sprintf("  @★★★保存记录失败【%s】", settings.MainPath()));
     return name;
 }
 
@@ -130,7 +125,7 @@ void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
     };
     auto finishFile = [&]() {
         if (csv.Commit()) return true;
-        LogBoth(log, "  @★★★写入文件错误【" + path + "】");
+        LogFailure(log, "  @★★★写入文件错误【" + path + "】");
         forgetCurrentFile();
         return false;
     };
@@ -140,7 +135,7 @@ void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
         const std::string number = text::ReplaceAll(text::AsciiUpper(file.name), ".PDF", "");
         std::optional<std::string> line = CsvLineOf(number);
         if (!line) {
-            LogBoth(log, "  @★★★图号无法写入清单【" + file.name + "】");
+            LogFailure(log, "  @★★★图号无法写入清单【" + file.name + "】");
             continue;
         }
         csv.WriteLine(*line);

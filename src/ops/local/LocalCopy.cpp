@@ -5,14 +5,6 @@
 #include "ops/common/ClearFolderFiles.h"
 
 namespace fendrel::ops {
-namespace {
-
-void LogBoth(ILogSink& log, const std::string& line) {
-    log.AppendLog(line);
-    log.AppendErrorLog(line);
-}
-
-}  // namespace
 
 std::vector<platform::FolderEntry> ListFilesOfType(std::string_view folder, std::string_view fileType) {
     std::vector<platform::FolderEntry> files;
@@ -32,15 +24,15 @@ bool CopyReportingFailure(std::string_view from, std::string_view to, ILogSink& 
     // Tell a name already taken (two sources mapping to one name, an earlier run's file) from a
     // copy that broke, because the user acts differently on each.
     if (platform::PathExists(to))
-        LogBoth(log, fmt::sprintf("  @★★★文件已存在未复制【%s】→【%s】", std::string(from), std::string(to)));
+        LogFailure(log, fmt::sprintf("  @★★★文件已存在未复制【%s】→【%s】", std::string(from), std::string(to)));
     else
-        LogBoth(log, fmt::sprintf("  @★★★复制文件失败【%s】→【%s】", std::string(from), std::string(to)));
+        LogFailure(log, fmt::sprintf("  @★★★复制文件失败【%s】→【%s】", std::string(from), std::string(to)));
     return false;
 }
 
 bool CreateTargetFolder(std::string_view folder, ILogSink& log) {
     if (platform::CreateOneFolder(folder)) return true;
-    LogBoth(log, fmt::sprintf("  @★★★创建文件夹失败【%s】", std::string(folder)));
+    LogFailure(log, fmt::sprintf("  @★★★创建文件夹失败【%s】", std::string(folder)));
     return false;
 }
 

@@ -96,9 +96,7 @@ void SearchFilesByNumbers(const OperationInputs& inputs, ILogSink& log) {
                                      platform::JoinPath(targetFolder, name), log);
             ++filesCopied;
         } else if (!trimmed.empty()) {
-            const std::string line = fmt::sprintf("  @【%s】未找到", candidates.empty() ? trimmed : wanted);
-            log.AppendLog(line);
-            log.AppendErrorLog(line);
+            LogFailure(log, fmt::sprintf("  @【%s】未找到", candidates.empty() ? trimmed : wanted));
         }
         ++entriesProcessed;
     }
