@@ -11,8 +11,27 @@
 namespace nsFTP {
 
 namespace {
+
 constexpr const char* kSourceName = "FTPClient";
+
+// The size in a SIZE reply: the number after the code and its separator ("213 1024"), 0 when
+// there is none.
+std::int64_t SizeInReply(const std::string& text) {
+    std::size_t position = std::min<std::size_t>(4, text.size());
+    bool negative = false;
+    if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
+        negative = text[position] == '-';
+        ++position;
+    }
+    std::int64_t value = 0;
+    for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
+        if (value > (INT64_MAX - 9) / 10) break;
+        value = value * 10 + (text[position] - '0');
+    }
+    return negative ? -value : value;
 }
+
+}  // namespace
 
 CFTPClient::CFTPClient(std::unique_ptr<nsSocket::IBlockingSocket> controlSocket, std::uint32_t timeoutSeconds,
                        std::size_t bufferSize, std::string startDirectory, std::uint32_t replyPauseMilliseconds)
@@ -49,13 +68,29 @@ void CFTPClient::ReportSocketError(const nsSocket::CBlockingSocketException& err
     ReportInternalError(error.Describe(), line);
 }
 
+void CFTPClient::Abandon(const char* what, int line) noexcept {
+    // Where the exception left the conversation with the server is unknown, so the connection
+    // is dropped; the next operation fails at once instead of reading a stale reply.
+    transferring_ = false;
+    abortRequested_ = false;
+    pendingLines_.clear();
+    partialLine_.clear();
+    currentRepresentation_.reset();
+    if (control_) control_->Discard();
+    try {
+        ReportInternalError(what, line);
+    } catch (...) {
+        // The report is all that is lost when even that fails.
+    }
+}
+
 bool CFTPClient::OpenControlConnection(const std::string& host, std::uint16_t port) {
     CloseControlConnection();
     pendingLines_.clear();
     partialLine_.clear();
     try {
         control_->Create(nsSocket::kStreamSocket);
-        control_->Connect(control_->GetHostByName(host, port));
+        control_->Connect(control_->GetHostByName(host, port), timeoutSeconds_);
         return true;
     } catch (const nsSocket::CBlockingSocketException& error) {
         ReportSocketError(error, __LINE__);
@@ -76,26 +111,30 @@ void CFTPClient::CloseControlConnection() {
     }
 }
 
+std::optional<std::string> CFTPClient::ServerArgument(CCommand::Id command, const std::string& argument) {
+    // A line end inside an argument would smuggle a second command to the server.
+    if (argument.find_first_of("\r\n") != std::string::npos) {
+        ReportInternalError("Argument of " + CCommand::Info(command).Name() + " contains a line end", __LINE__);
+        return std::nullopt;
+    }
+    std::optional<std::string> converted = ToServerText(argument, logonSettings_.serverCharset);
+    if (!converted) ReportInternalError("Cannot convert \"" + argument + "\" to the server's character set", __LINE__);
+    return converted;
+}
+
 bool CFTPClient::SendCommandLine(CCommand::Id command, const std::vector<std::string>& arguments) {
     if (!ControlOpen()) return false;
-    Notify([&](ClientObserver& o) { o.OnSendCommand(command, arguments); });
     std::string line = CCommand::Info(command).Name();
     for (const std::string& argument : arguments) {
         if (argument.empty()) continue;
-        // A line end inside an argument would smuggle a second command to the server.
-        if (argument.find_first_of("\r\n") != std::string::npos) {
-            ReportInternalError("Argument of " + CCommand::Info(command).Name() + " contains a line end", __LINE__);
-            return false;
-        }
-        const std::optional<std::string> converted = ToServerText(argument, logonSettings_.serverCharset);
-        if (!converted) {
-            ReportInternalError("Cannot convert \"" + argument + "\" to the server's character set", __LINE__);
-            return false;
-        }
+        const std::optional<std::string> converted = ServerArgument(command, argument);
+        if (!converted) return false;
         line += ' ';
         line += *converted;
     }
     line += lineEnd_;
+    // Observers hear only of commands that really go out.
+    Notify([&](ClientObserver& o) { o.OnSendCommand(command, arguments); });
     try {
         control_->Send(line.data(), line.size(), timeoutSeconds_);
         return true;
@@ -107,17 +146,21 @@ bool CFTPClient::SendCommandLine(CCommand::Id command, const std::vector<std::st
 }
 
 int CFTPClient::SimpleCommand(CCommand::Id command, const std::vector<std::string>& arguments) {
-    if (!SendCommandLine(command, arguments)) return -1;
-    const bool read = ReadReply(lastReply_);
-    return ReplyValue(read, lastReply_);
+    return Guarded(__LINE__, -1, [&] {
+        if (!SendCommandLine(command, arguments)) return -1;
+        const bool read = ReadReply(lastReply_);
+        return ReplyValue(read, lastReply_);
+    });
 }
 
 int CFTPClient::LogOff() {
-    if (!SendCommandLine(CCommand::Id::QUIT, {})) return -1;
-    const bool read = ReadReply(lastReply_);
-    if (!read) return -1;
-    CloseControlConnection();
-    return ReplyValue(read, lastReply_);
+    return Guarded(__LINE__, -1, [&] {
+        if (!SendCommandLine(CCommand::Id::QUIT, {})) return -1;
+        const bool read = ReadReply(lastReply_);
+        if (!read) return -1;
+        CloseControlConnection();
+        return ReplyValue(read, lastReply_);
+    });
 }
 
 int CFTPClient::ChangeDirectory(const std::string& remotePath) { return SimpleCommand(CCommand::Id::CWD, {remotePath}); }
@@ -135,33 +178,22 @@ int CFTPClient::RemoveRemoteDirectory(const std::string& remotePath) {
 int CFTPClient::DeleteRemoteFile(const std::string& remotePath) { return SimpleCommand(CCommand::Id::DELE, {remotePath}); }
 
 int CFTPClient::RenameRemote(const std::string& oldPath, const std::string& newPath) {
-    if (!SendCommandLine(CCommand::Id::RNFR, {oldPath})) return -1;
-    if (!ReadReply(lastReply_)) return -1;
-    if (lastReply_.CodeBeginsWith('3')) return SimpleCommand(CCommand::Id::RNTO, {newPath});
-    if (lastReply_.CodeBeginsWith('4') || lastReply_.CodeBeginsWith('5')) return 1;
-    return -1;
+    return Guarded(__LINE__, -1, [&] {
+        if (!SendCommandLine(CCommand::Id::RNFR, {oldPath})) return -1;
+        if (!ReadReply(lastReply_)) return -1;
+        if (lastReply_.CodeBeginsWith('3')) return SimpleCommand(CCommand::Id::RNTO, {newPath});
+        if (lastReply_.CodeBeginsWith('4') || lastReply_.CodeBeginsWith('5')) return 1;
+        return -1;
+    });
 }
 
 int CFTPClient::QueryRemoteSize(const std::string& remotePath, std::int64_t& size) {
-    if (!SendCommandLine(CCommand::Id::SIZE, {remotePath})) return -1;
-    const bool read = ReadReply(lastReply_);
-    const std::string& text = lastReply_.Text();
-    if (read) {
-        // The number follows the code and its separator: "213 1024".
-        std::size_t position = std::min<std::size_t>(4, text.size());
-        bool negative = false;
-        if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
-            negative = text[position] == '-';
-            ++position;
-        }
-        std::int64_t value = 0;
-        for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
-            if (value > (INT64_MAX - 9) / 10) break;
-            value = value * 10 + (text[position] - '0');
-        }
-        size = negative ? -value : value;
-    }
-    return ReplyValue(read, lastReply_);
+    return Guarded(__LINE__, -1, [&] {
+        if (!SendCommandLine(CCommand::Id::SIZE, {remotePath})) return -1;
+        const bool read = ReadReply(lastReply_);
+        if (read) size = SizeInReply(lastReply_.Text());
+        return ReplyValue(read, lastReply_);
+    });
 }
 
 }  // namespace nsFTP

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,11 +31,17 @@ class CFTPClient {
 public:
     using ITransferNotification = nsFTP::ITransferNotification;
 
-    /// Takes over `controlSocket` (a CBlockingSocket when null). `timeoutSeconds` limits every wait for the server (replies,
-    /// data, room to send, the server's data connection); `bufferSize` is the block size of
-    /// replies and transfers; `replyPauseMilliseconds` is slept after every control receive.
+    /// The block size of a client built with defaults. No server or caller can tell the size
+    /// of the blocks in which a byte stream is moved, but the cost of moving it is per block:
+    /// with 2048-byte blocks a transfer ran at less than a third of the speed of curl.
+    static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+    /// Takes over `controlSocket` (a CBlockingSocket when null). `timeoutSeconds` limits every
+    /// wait for the server (connecting, replies, data, room to send, the server's data
+    /// connection); `bufferSize` is the block size of replies and transfers;
+    /// `replyPauseMilliseconds` is slept after every control receive.
     explicit CFTPClient(std::unique_ptr<nsSocket::IBlockingSocket> controlSocket,
-                        std::uint32_t timeoutSeconds = 30, std::size_t bufferSize = 2048,
+                        std::uint32_t timeoutSeconds = 30, std::size_t bufferSize = kDefaultBufferSize,
                         std::string startDirectory = "/", std::uint32_t replyPauseMilliseconds = 0);
     /// Stops a running transfer, then logs off when still connected.
     virtual ~CFTPClient();
@@ -97,6 +104,10 @@ public:
 private:
     bool OpenControlConnection(const std::string& host, std::uint16_t port);
     void CloseControlConnection();
+    /// The bytes of `argument` for the server; reported and nullopt when it cannot be sent
+    /// (a line end inside, or no form in the server's character set). Transfers ask before
+    /// their first command, so a name that cannot go out leaves no TYPE, PORT or REST behind.
+    std::optional<std::string> ServerArgument(CCommand::Id command, const std::string& argument);
     bool SendCommandLine(CCommand::Id command, const std::vector<std::string>& arguments);
     bool ReadReplyLine(std::string& line);
     bool ReadReply(ServerReply& reply);
@@ -111,6 +122,9 @@ private:
                          CCommand::Id command, std::int64_t offset);
     bool SendFromStream(const std::string& remotePath, ITransferNotification& stream,
                         const TransferRepresentation& representation, std::int64_t localSize);
+    /// Waits for the server's data connection; socket failures are thrown.
+    bool AcceptDataConnection(nsSocket::IBlockingSocket& listener, nsSocket::IBlockingSocket& dataSocket,
+                              std::uint32_t serverAddress);
     int SendPortCommand(const std::string& address, std::uint16_t port);
     int SendRestartMarker(std::int64_t offset);
     bool UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream);
@@ -124,6 +138,22 @@ private:
     bool ControlOpen() const;
     void ReportInternalError(const std::string& message, int line);
     void ReportSocketError(const nsSocket::CBlockingSocketException& error, int line);
+
+    /// Runs the body of a public operation. No exception may reach the caller: one that gets
+    /// this far (memory running out, a stream of the caller failing) ends the session like a
+    /// socket failure does, and the operation returns `failure`.
+    template <class Result, class Body>
+    Result Guarded(int line, Result failure, Body&& body) noexcept {
+        try {
+            return body();
+        } catch (const std::exception& error) {
+            Abandon(error.what(), line);
+        } catch (...) {
+            Abandon("Unexpected exception", line);
+        }
+        return failure;
+    }
+    void Abandon(const char* what, int line) noexcept;
 
     template <class Call>
     void Notify(Call call) {

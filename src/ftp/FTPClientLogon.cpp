@@ -5,19 +5,21 @@
 namespace nsFTP {
 
 bool CFTPClient::LogOn(const LogonSettings& settings) {
-    logonSettings_ = settings;
-    const bool viaProxy = settings.proxyKind != ProxyKind::None;
-    const std::string& host = viaProxy ? settings.proxyHost : settings.host;
-    const std::uint16_t port = viaProxy ? settings.proxyPort : settings.port;
+    return Guarded(__LINE__, false, [&] {
+        logonSettings_ = settings;
+        const bool viaProxy = settings.proxyKind != ProxyKind::None;
+        const std::string& host = viaProxy ? settings.proxyHost : settings.host;
+        const std::uint16_t port = viaProxy ? settings.proxyPort : settings.port;
 
-    if (ControlOpen()) LogOff();
-    if (!OpenControlConnection(host, port)) return false;
-    const bool loggedOn = ReadReply(lastReply_) && lastReply_.CodeBeginsWith('2') && RunLogonSequence() &&
-                          ChangeDirectory(startDirectory_) == 0;
-    // A half-made logon is closed, so every later operation fails at once without traffic
-    // instead of talking to a server that does not know who we are.
-    if (!loggedOn && ControlOpen()) CloseControlConnection();
-    return loggedOn;
+        if (ControlOpen()) LogOff();
+        if (!OpenControlConnection(host, port)) return false;
+        const bool loggedOn = ReadReply(lastReply_) && lastReply_.CodeBeginsWith('2') && RunLogonSequence() &&
+                              ChangeDirectory(startDirectory_) == 0;
+        // A half-made logon is closed, so every later operation fails at once without traffic
+        // instead of talking to a server that does not know who we are.
+        if (!loggedOn && ControlOpen()) CloseControlConnection();
+        return loggedOn;
+    });
 }
 
 bool CFTPClient::RunLogonSequence() {

@@ -1,8 +1,9 @@
 // Reading the server's replies on the control connection.
+#include "ftp/FTPClient.h"
+
 #include <chrono>
 #include <thread>
 
-#include "ftp/FTPClient.h"
 #include "ftp/ServerText.h"
 #include "ftp/socket/BlockingSocketException.h"
 

@@ -1,9 +1,11 @@
 // Data connections (active mode: the client listens, the server connects) and the transfers
 // that run over them.
+#include "ftp/FTPClient.h"
+
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 
-#include "ftp/FTPClient.h"
 #include "ftp/File.h"
 #include "ftp/OutputStream.h"
 #include "ftp/ServerText.h"
@@ -21,26 +23,37 @@ bool IsTransferCommand(CCommand::Id command) {
 // std::error_code rather than strerror, whose buffer other workers may be using.
 std::string SystemMessage(int error) { return std::error_code(error, std::generic_category()).message(); }
 
+using Clock = std::chrono::steady_clock;
+
+// Whole seconds left until `deadline`, rounded up so that a wait never ends early; 0 once it
+// has passed.
+std::uint32_t SecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<std::uint32_t>(left) : 0;
+}
+
 }  // namespace
 
 int CFTPClient::SetRepresentation(const TransferRepresentation& representation) {
     if (currentRepresentation_ && *currentRepresentation_ == representation) return 0;
-    using Type = TransferRepresentation::Type;
-    static const char kTypeLetters[] = {'A', 'E', 'I', 'L'};
-    static const char kFormatLetters[] = {'\0', 'N', 'T', 'C'};
-    std::vector<std::string> arguments{std::string(1, kTypeLetters[static_cast<int>(representation.GetType())])};
-    if (representation.GetType() == Type::Local) {
-        arguments.emplace_back("0");
-    } else if (representation.GetFormat() != TransferRepresentation::Format::None) {
-        arguments.emplace_back(1, kFormatLetters[static_cast<int>(representation.GetFormat())]);
-    }
-    const int value = SimpleCommand(CCommand::Id::TYPE, arguments);
-    if (value == 0) {
-        currentRepresentation_ = representation;
-    } else {
-        currentRepresentation_.reset();
-    }
-    return value;
+    return Guarded(__LINE__, -1, [&] {
+        using Type = TransferRepresentation::Type;
+        static const char kTypeLetters[] = {'A', 'E', 'I', 'L'};
+        static const char kFormatLetters[] = {'\0', 'N', 'T', 'C'};
+        std::vector<std::string> arguments{std::string(1, kTypeLetters[static_cast<int>(representation.GetType())])};
+        if (representation.GetType() == Type::Local) {
+            arguments.emplace_back("0");
+        } else if (representation.GetFormat() != TransferRepresentation::Format::None) {
+            arguments.emplace_back(1, kFormatLetters[static_cast<int>(representation.GetFormat())]);
+        }
+        const int value = SimpleCommand(CCommand::Id::TYPE, arguments);
+        if (value == 0) {
+            currentRepresentation_ = representation;
+        } else {
+            currentRepresentation_.reset();
+        }
+        return value;
+    });
 }
 
 int CFTPClient::SendPortCommand(const std::string& address, std::uint16_t port) {
@@ -82,77 +95,95 @@ void CFTPClient::DrainTransferReply() {
 }
 
 bool CFTPClient::ListLines(const std::string& remotePath, std::vector<std::string>& lines) {
-    COutputStream stream(lineEnd_, "LIST");
-    if (!RunDataCommand(CCommand::Id::LIST, remotePath, TransferRepresentation::Ascii(), stream, 0)) return false;
-    std::vector<std::string> entries;
-    stream.SeekTo(0);
-    std::string line;
-    while (stream.NextLine(line)) {
-        std::optional<std::string> readable = FromServerText(line, logonSettings_.serverCharset);
-        if (!readable) {
-            // A name the program cannot read could not be named back to the server either.
-            ReportInternalError("Listing line not in the server's character set: " + remotePath, __LINE__);
-            return false;
+    return Guarded(__LINE__, false, [&] {
+        COutputStream stream(lineEnd_, "LIST");
+        if (!RunDataCommand(CCommand::Id::LIST, remotePath, TransferRepresentation::Ascii(), stream, 0)) return false;
+        std::vector<std::string> entries;
+        stream.SeekTo(0);
+        std::string line;
+        while (stream.NextLine(line)) {
+            std::optional<std::string> readable = FromServerText(line, logonSettings_.serverCharset);
+            if (!readable) {
+                // A name the program cannot read could not be named back to the server either.
+                ReportInternalError("Listing line not in the server's character set: " + remotePath, __LINE__);
+                return false;
+            }
+            entries.push_back(remotePath + *readable);
         }
-        entries.push_back(remotePath + *readable);
-    }
-    lines = std::move(entries);
-    return true;
+        lines = std::move(entries);
+        return true;
+    });
 }
 
 bool CFTPClient::DownloadToFile(const std::string& remotePath, const std::string& localPath,
                                 const TransferRepresentation& representation) {
-    CFile file;
-    if (!file.Open(localPath, resume_ ? "ab" : "wb")) {
-        ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
-        return false;
-    }
-    file.SeekToEnd();
-    const bool downloaded = DownloadToStream(remotePath, file, representation);
-    if (!file.Close()) {
-        ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
-        return false;
-    }
-    return downloaded;
+    return Guarded(__LINE__, false, [&] {
+        CFile file;
+        if (!file.Open(localPath, resume_ ? "ab" : "wb")) {
+            ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
+            return false;
+        }
+        file.SeekToEnd();
+        const bool downloaded = DownloadToStream(remotePath, file, representation);
+        if (!file.Close()) {
+            ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
+            return false;
+        }
+        return downloaded;
+    });
 }
 
 int CFTPClient::UploadFromFile(const std::string& localPath, const std::string& remotePath,
                                const TransferRepresentation& representation) {
-    CFile file;
-    if (!file.Open(localPath, "rb")) {
-        ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
-        return -1;
-    }
-    return UploadFromStream(remotePath, file, representation);
+    return Guarded(__LINE__, -2, [&] {
+        CFile file;
+        if (!file.Open(localPath, "rb")) {
+            ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
+            return -1;
+        }
+        return UploadFromStream(remotePath, file, representation);
+    });
 }
 
 bool CFTPClient::DownloadToStream(const std::string& remotePath, ITransferNotification& stream,
                                   const TransferRepresentation& representation) {
-    // The size of a file depends on the representation and servers refuse SIZE in ASCII mode,
-    // so TYPE comes first (RunDataCommand then finds it set). The size only informs observers.
-    const bool typed = SetRepresentation(representation) == 0;
-    std::int64_t remoteSize = 0;
-    if (typed) QueryRemoteSize(remotePath, remoteSize);
-    const std::string name = stream.StreamName();
-    Notify([&](ClientObserver& o) { o.OnPreReceiveFile(remotePath, name, remoteSize); });
-    const std::int64_t offset = resume_ ? stream.StreamSize() : 0;
-    const bool done = typed && RunDataCommand(CCommand::Id::RETR, remotePath, representation, stream, offset);
-    Notify([&](ClientObserver& o) { o.OnPostReceiveFile(remotePath, name, remoteSize); });
-    return done;
+    return Guarded(__LINE__, false, [&] {
+        if (!ServerArgument(CCommand::Id::RETR, remotePath)) return false;
+        // The size of a file depends on the representation and servers refuse SIZE in ASCII
+        // mode, so TYPE comes first (RunDataCommand then finds it set).
+        const bool typed = SetRepresentation(representation) == 0;
+        std::int64_t remoteSize = 0;
+        const bool sized = typed && QueryRemoteSize(remotePath, remoteSize) == 0;
+        const std::string name = stream.StreamName();
+        Notify([&](ClientObserver& o) { o.OnPreReceiveFile(remotePath, name, remoteSize); });
+        const std::int64_t offset = resume_ ? stream.StreamSize() : 0;
+        // Callers delete the local file before a download that must start afresh, so what is
+        // there is taken for the beginning of the remote file. One longer than the remote file
+        // is another file: resuming behind the remote end would report a copy that is not there.
+        const bool longer = sized && offset > 0 && offset > remoteSize;
+        if (longer) ReportInternalError("Local file is larger than the remote file: " + remotePath, __LINE__);
+        const bool done =
+            typed && !longer && RunDataCommand(CCommand::Id::RETR, remotePath, representation, stream, offset);
+        Notify([&](ClientObserver& o) { o.OnPostReceiveFile(remotePath, name, remoteSize); });
+        return done;
+    });
 }
 
 int CFTPClient::UploadFromStream(const std::string& remotePath, ITransferNotification& stream,
                                  const TransferRepresentation& representation) {
-    const std::int64_t localSize = stream.StreamSize();
-    const std::string name = stream.StreamName();
-    Notify([&](ClientObserver& o) { o.OnPreSendFile(name, remotePath, localSize); });
-    const bool done = SendFromStream(remotePath, stream, representation, localSize);
-    Notify([&](ClientObserver& o) { o.OnPostSendFile(name, remotePath, localSize); });
-    return done ? 0 : -2;
+    return Guarded(__LINE__, -2, [&] {
+        const std::int64_t localSize = stream.StreamSize();
+        const std::string name = stream.StreamName();
+        Notify([&](ClientObserver& o) { o.OnPreSendFile(name, remotePath, localSize); });
+        const bool done = SendFromStream(remotePath, stream, representation, localSize);
+        Notify([&](ClientObserver& o) { o.OnPostSendFile(name, remotePath, localSize); });
+        return done ? 0 : -2;
+    });
 }
 
 bool CFTPClient::SendFromStream(const std::string& remotePath, ITransferNotification& stream,
                                 const TransferRepresentation& representation, std::int64_t localSize) {
+    if (!ServerArgument(CCommand::Id::STOR, remotePath)) return false;
     // A SIZE refused in ASCII mode would make the client overwrite instead of resume, so the
     // representation is settled first.
     if (SetRepresentation(representation) != 0) return false;
@@ -175,7 +206,8 @@ bool CFTPClient::RunDataCommand(CCommand::Id command, const std::string& argumen
                                 std::int64_t offset) {
     if (!IsTransferCommand(command)) return false;
     if (transferring_) return false;
-    if (!ControlOpen() || SetRepresentation(representation) != 0) return false;
+    if (!ControlOpen() || !ServerArgument(command, argument)) return false;
+    if (SetRepresentation(representation) != 0) return false;
 
     std::unique_ptr<nsSocket::IBlockingSocket> dataSocket = control_->NewInstance();
     if (!OpenDataChannel(argument, *dataSocket, command, offset)) return false;
@@ -199,10 +231,12 @@ bool CFTPClient::OpenDataChannel(const std::string& argument, nsSocket::IBlockin
     std::unique_ptr<nsSocket::IBlockingSocket> listener = control_->NewInstance();
     nsSocket::SocketAddress listenAddress;
     nsSocket::SocketAddress controlAddress;
+    nsSocket::SocketAddress serverAddress;
     try {
         // Listen only on the address the server already talks to: the one PORT announces.
         // Listening on every interface would offer the data connection to any network.
         control_->GetSockName(controlAddress);
+        control_->GetPeerName(serverAddress);
         listener->Create(nsSocket::kStreamSocket);
         listener->Bind(nsSocket::SocketAddress{controlAddress.ipv4, 0});
         listener->GetSockName(listenAddress);
@@ -221,8 +255,7 @@ bool CFTPClient::OpenDataChannel(const std::string& argument, nsSocket::IBlockin
     if (!ReadReply(lastReply_) || !lastReply_.CodeBeginsWith('1')) return false;
 
     try {
-        nsSocket::SocketAddress peer;
-        if (listener->Accept(dataSocket, peer, timeoutSeconds_, control_.get())) return true;
+        if (AcceptDataConnection(*listener, dataSocket, serverAddress.ipv4)) return true;
     } catch (const nsSocket::CBlockingSocketException& error) {
         ReportSocketError(error, __LINE__);
     }
@@ -231,6 +264,29 @@ bool CFTPClient::OpenDataChannel(const std::string& argument, nsSocket::IBlockin
     // next command.
     DrainTransferReply();
     return false;
+}
+
+bool CFTPClient::AcceptDataConnection(nsSocket::IBlockingSocket& listener, nsSocket::IBlockingSocket& dataSocket,
+                                      std::uint32_t serverAddress) {
+    // A reply that came in the same segment as the 1xx (a 425) has already been read, so the
+    // control socket will not wake the wait below: the server has answered instead of
+    // connecting. Only a connection it made before answering (a quick 226) is still taken.
+    if (!pendingLines_.empty() && !listener.HasPendingInput()) return false;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds_);
+    std::uint32_t wait = timeoutSeconds_;
+    for (;;) {
+        nsSocket::SocketAddress peer;
+        if (!listener.Accept(dataSocket, peer, wait, control_.get())) return false;
+        if (peer.ipv4 == serverAddress) return true;
+        // Whoever reaches the port that PORT announced could otherwise feed a download or take
+        // an upload: only the server of the control connection is served.
+        ReportInternalError("Data connection from " + nsSocket::DottedAddress(peer) + " refused", __LINE__);
+        dataSocket.Discard();
+        // Strangers do not extend the wait; once it is over the transfer fails as a receive
+        // that got nothing would.
+        wait = SecondsUntil(deadline);
+        if (wait == 0) throw nsSocket::CBlockingSocketException("Receive timeout", 0);
+    }
 }
 
 bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream) {

@@ -11,8 +11,8 @@ bool CFile::Open(const std::string& fileName, const char* mode) {
     fileName_ = fileName;
     file_ = std::fopen(fileName.c_str(), mode);
     if (file_ == nullptr) return false;
-    // Transfers move 2 KiB blocks; a larger stdio buffer keeps that from costing one file
-    // system call per two blocks.
+    // A client may be built with small blocks (2 KiB, say); a stdio buffer as large as the
+    // default block keeps those from costing one file system call each.
     std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
     return true;
 }

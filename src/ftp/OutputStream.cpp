@@ -38,6 +38,7 @@ std::int64_t COutputStream::StreamSize() const { return static_cast<std::int64_t
 void COutputStream::SeekTo(std::int64_t offset) { pimpl_->readPosition = offset < 0 ? 0 : static_cast<std::size_t>(offset); }
 
 bool COutputStream::ConsumeReceived(const unsigned char* buffer, std::size_t count) {
+    if (count > kMaxBytes - pimpl_->data.size()) return false;
     pimpl_->data.append(reinterpret_cast<const char*>(buffer), count);
     return true;
 }

@@ -29,7 +29,7 @@ struct Pair {
         listener.GetSockName(bound);
         listener.Listen();
         client.Create();
-        client.Connect(bound);
+        client.Connect(bound, 5);
         SocketAddress peer;
         EXPECT_TRUE(listener.Accept(server, peer, 5));
         EXPECT_EQ(peer.ipv4, kLoopback);
@@ -133,7 +133,7 @@ TEST(BlockingSocket, DestroyingAnOpenSocketClosesTheConnection) {
     listener.GetSockName(bound);
     listener.Listen();
     client.Create();
-    client.Connect(bound);
+    client.Connect(bound, 5);
     auto server = std::make_unique<CBlockingSocket>();
     SocketAddress peer;
     ASSERT_TRUE(listener.Accept(*server, peer, 5));
@@ -153,7 +153,7 @@ TEST(BlockingSocket, FailuresNameTheStepAndTheSystemCode) {
 
     CBlockingSocket socket;
     socket.Create();
-    const auto refused = Thrown([&] { socket.Connect(unused); });
+    const auto refused = Thrown([&] { socket.Connect(unused, 5); });
     EXPECT_EQ(refused.Label(), "Connect");
     EXPECT_EQ(refused.ErrorCode(), ECONNREFUSED);
 
@@ -173,7 +173,7 @@ TEST(BlockingSocket, AcceptWaitsAtMostTheTimeOut) {
     CBlockingSocket target;
     SocketAddress peer;
     const auto e = Thrown([&] { listener.Accept(target, peer, 1); });
-    EXPECT_EQ(e.Describe(), "Accept timeout error");
+    EXPECT_EQ(e.Describe(), "Receive timeout error");
     EXPECT_EQ(target.Handle(), nsSocket::kInvalidHandle);
 
     // A watched connection that becomes readable ends the wait without a connection.

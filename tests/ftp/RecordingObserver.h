@@ -23,6 +23,9 @@ public:
     void OnPostReceiveFile(const std::string&, const std::string&, std::int64_t) override { ++filesReceived; }
     void OnPreSendFile(const std::string&, const std::string&, std::int64_t) override { ++filesSending; }
     void OnPostSendFile(const std::string&, const std::string&, std::int64_t) override { ++filesSent; }
+    void OnSendCommand(nsFTP::CCommand::Id command, const std::vector<std::string>&) override {
+        commandsSent.push_back(nsFTP::CCommand::Info(command).Name());
+    }
     void OnResponse(const nsFTP::ServerReply& reply) override { replies.push_back(reply); }
 
     bool HasError(const std::string& text) const {
@@ -35,6 +38,7 @@ public:
     std::vector<std::string> sources;
     std::vector<int> lines;
     std::vector<nsFTP::ServerReply> replies;
+    std::vector<std::string> commandsSent;  ///< names of the commands announced as sent
     std::atomic<bool> receiving{false};
     std::int64_t bytesReceived = 0;
     std::int64_t bytesSent = 0;

@@ -1,6 +1,8 @@
 #include "ScriptedFtpPeer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "ftp/socket/BlockingSocketException.h"
@@ -27,16 +29,38 @@ FtpScript& FtpScript::SendBytewise(std::string bytes) {
     steps_.push_back({Step::Kind::SendBytewise, std::move(bytes)});
     return *this;
 }
+FtpScript& FtpScript::SendUntilHungUp(std::string bytes) {
+    steps_.push_back({Step::Kind::SendUntilHungUp, std::move(bytes)});
+    return *this;
+}
 FtpScript& FtpScript::Expect(std::string line) {
     steps_.push_back({Step::Kind::Expect, std::move(line)});
+    return *this;
+}
+FtpScript& FtpScript::ExpectHangUp() {
+    steps_.push_back({Step::Kind::ExpectHangUp, {}});
     return *this;
 }
 FtpScript& FtpScript::DataSend(std::string bytes) {
     steps_.push_back({Step::Kind::DataSend, std::move(bytes)});
     return *this;
 }
-FtpScript& FtpScript::DataReceive() {
-    steps_.push_back({Step::Kind::DataReceive, {}});
+FtpScript& FtpScript::DataSendFrom(std::uint32_t sourceAddress, std::string bytes) {
+    Step step{Step::Kind::DataSend, std::move(bytes)};
+    step.source = sourceAddress;
+    steps_.push_back(std::move(step));
+    return *this;
+}
+FtpScript& FtpScript::DataReceive(std::size_t limit) {
+    Step step{Step::Kind::DataReceive, {}};
+    step.bytes = limit;
+    steps_.push_back(std::move(step));
+    return *this;
+}
+FtpScript& FtpScript::DataFlood(std::size_t bytes) {
+    Step step{Step::Kind::DataFlood, {}};
+    step.bytes = bytes;
+    steps_.push_back(std::move(step));
     return *this;
 }
 FtpScript& FtpScript::DataHold(int milliseconds) {
@@ -90,10 +114,11 @@ bool ScriptedFtpPeer::ReadCommand(std::string& line) {
     }
 }
 
-bool ScriptedFtpPeer::ConnectData(nsSocket::CBlockingSocket& data) {
+bool ScriptedFtpPeer::ConnectData(nsSocket::CBlockingSocket& data, std::uint32_t source) {
     try {
         data.Create();
-        data.Connect(dataAddress_);
+        if (source != 0) data.Bind({source, 0});
+        data.Connect(dataAddress_, kPeerWaitSeconds);
         return true;
     } catch (const nsSocket::CBlockingSocketException&) {
         // The client may already have given up on the transfer; that is what some scripts test.
@@ -112,6 +137,13 @@ void ScriptedFtpPeer::Run() {
             switch (step.kind) {
                 case Kind::Send:
                     control_->Send(step.text.data(), step.text.size(), kPeerWaitSeconds);
+                    break;
+                case Kind::SendUntilHungUp:
+                    try {
+                        control_->Send(step.text.data(), step.text.size(), kPeerWaitSeconds);
+                    } catch (const nsSocket::CBlockingSocketException&) {
+                        // The client refused the bytes and hung up: what the step is for.
+                    }
                     break;
                 case Kind::SendBytewise:
                     for (char c : step.text) {
@@ -135,17 +167,49 @@ void ScriptedFtpPeer::Run() {
                     }
                     break;
                 }
+                case Kind::ExpectHangUp: {
+                    std::string line;
+                    while (ReadCommand(line)) {
+                        commands_.push_back(line);
+                        mismatches_.push_back("expected the client to hang up, got \"" + line + "\"");
+                    }
+                    break;
+                }
                 case Kind::DataSend: {
                     nsSocket::CBlockingSocket data;
-                    if (ConnectData(data)) data.Send(step.text.data(), step.text.size(), kPeerWaitSeconds);
+                    if (!ConnectData(data, step.source)) break;
+                    try {
+                        data.Send(step.text.data(), step.text.size(), kPeerWaitSeconds);
+                    } catch (const nsSocket::CBlockingSocketException&) {
+                        // A stranger may be turned away before its bytes have gone.
+                        if (step.source == 0) throw;
+                    }
                     break;
                 }
                 case Kind::DataReceive: {
                     nsSocket::CBlockingSocket data;
                     if (!ConnectData(data)) break;
                     char buffer[65536];
-                    while (std::size_t count = data.Receive(buffer, sizeof buffer, kPeerWaitSeconds))
+                    const std::size_t limit = step.bytes != 0 ? step.bytes : SIZE_MAX;
+                    while (dataReceived_.size() < limit) {
+                        const std::size_t count =
+                            data.Receive(buffer, std::min(sizeof buffer, limit - dataReceived_.size()), kPeerWaitSeconds);
+                        if (count == 0) break;
                         dataReceived_.append(buffer, count);
+                    }
+                    break;
+                }
+                case Kind::DataFlood: {
+                    nsSocket::CBlockingSocket data;
+                    if (!ConnectData(data)) break;
+                    std::string block;
+                    while (block.size() < 65536) block += "-rw-r--r-- 1 ftp ftp 4096 Jan 01 00:00 endless.dxf\r\n";
+                    try {
+                        for (std::size_t sent = 0; sent < step.bytes; sent += block.size())
+                            data.Send(block.data(), block.size(), kPeerWaitSeconds);
+                    } catch (const nsSocket::CBlockingSocketException&) {
+                        // The client closed the data connection: that is how the flood ends.
+                    }
                     break;
                 }
                 case Kind::DataHold: {

@@ -3,6 +3,7 @@
 // and data-connection moves against one client connection, on a thread of its own. Protocol
 // cases that a real server never produces (cut replies, bad codes, silence, refusals, dropped
 // data connections) are written as scripts.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,10 +17,12 @@ namespace fendrel::test {
 class FtpScript {
 public:
     struct Step {
-        enum class Kind { Send, SendBytewise, Expect, DataSend, DataReceive, DataHold, DataTrickle, Pause, Close };
+        enum class Kind { Send, SendBytewise, SendUntilHungUp, Expect, ExpectHangUp, DataSend, DataReceive, DataHold, DataTrickle, DataFlood, Pause, Close };
         Kind kind;
         std::string text;  ///< bytes to send, or the expected command line ("*" at the end: prefix)
         int milliseconds = 0;
+        std::size_t bytes = 0;        ///< DataReceive: read at most this many (0: all); DataFlood: send this many
+        std::uint32_t source = 0;     ///< DataSend: the local address to connect from (0: any)
     };
 
     /// Raw bytes on the control connection.
@@ -28,19 +31,30 @@ public:
     FtpScript& Reply(const std::string& text) { return Send(text + "\r\n"); }
     /// The bytes one at a time with a pause between them, so the client sees every cut.
     FtpScript& SendBytewise(std::string bytes);
+    /// Hostile bytes that the client is expected to refuse: it hanging up part-way ends the
+    /// step quietly.
+    FtpScript& SendUntilHungUp(std::string bytes);
     /// Reads one command line and records a mismatch when it differs from `line`.
     FtpScript& Expect(std::string line);
+    /// Waits for the client to close the connection; any command it sends first is a mismatch.
+    FtpScript& ExpectHangUp();
     /// Expect, then Reply.
     FtpScript& On(std::string line, const std::string& reply) { return Expect(std::move(line)).Reply(reply); }
     /// Connects to the address of the last PORT, sends the bytes and closes.
     FtpScript& DataSend(std::string bytes);
-    /// Connects to the address of the last PORT and reads until the client closes.
-    FtpScript& DataReceive();
+    /// DataSend from another local address (127.0.0.2, say): a stranger to the client.
+    FtpScript& DataSendFrom(std::uint32_t sourceAddress, std::string bytes);
+    /// Connects to the address of the last PORT and reads until the client closes, or until
+    /// `limit` bytes when it is not 0; closing with unread bytes then resets the connection.
+    FtpScript& DataReceive(std::size_t limit = 0);
     /// Connects to the address of the last PORT and keeps it silent for a while, then closes.
     FtpScript& DataHold(int milliseconds);
     /// Connects to the address of the last PORT and sends one byte every 10 ms until the client
     /// closes the connection or `milliseconds` have passed.
     FtpScript& DataTrickle(int milliseconds);
+    /// Connects to the address of the last PORT and sends listing lines as fast as it can until
+    /// the client closes the connection or `bytes` have gone.
+    FtpScript& DataFlood(std::size_t bytes);
     FtpScript& Pause(int milliseconds);
     /// Closes the control connection (every script ends with it anyway).
     FtpScript& Close();
@@ -74,7 +88,7 @@ public:
 private:
     void Run();
     bool ReadCommand(std::string& line);
-    bool ConnectData(nsSocket::CBlockingSocket& data);
+    bool ConnectData(nsSocket::CBlockingSocket& data, std::uint32_t source = 0);
 
     FtpScript script_;
     nsSocket::CBlockingSocket listener_;

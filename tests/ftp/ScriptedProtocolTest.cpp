@@ -4,8 +4,10 @@
 // in step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,12 +41,21 @@ struct Session {
     nsFTP::LogonSettings logon;
 };
 
+using Commands = std::vector<std::string>;
+
 struct ScriptCase {
     const char* name;
     FtpScript script;
     std::function<void(Session&)> run;
-    std::vector<std::string> commandsSeen = {};  // when not empty: exactly these commands
+    std::optional<Commands> commandsSeen = std::nullopt;  // when given: exactly these commands
 };
+
+// The command names in the lines the peer read.
+Commands NamesOf(const Commands& lines) {
+    Commands names;
+    for (const std::string& line : lines) names.push_back(line.substr(0, line.find(' ')));
+    return names;
+}
 
 void RunCases(const std::vector<ScriptCase>& cases) {
     for (const ScriptCase& c : cases) {
@@ -65,8 +76,16 @@ void RunCases(const std::vector<ScriptCase>& cases) {
         }
         peer.Finish();
         for (const std::string& mismatch : peer.Mismatches()) ADD_FAILURE() << mismatch;
-        if (!c.commandsSeen.empty()) { EXPECT_EQ(peer.Commands(), c.commandsSeen); }
+        if (c.commandsSeen) {
+            EXPECT_EQ(peer.Commands(), *c.commandsSeen);
+        }
         for (const std::string& source : observer.sources) EXPECT_EQ(source, "FTPClient");
+        // Observers hear of exactly the commands that went out. The last ones may have found
+        // the peer gone (QUIT at the end), so the peer's list is a prefix of theirs.
+        const Commands read = NamesOf(peer.Commands());
+        EXPECT_TRUE(read.size() <= observer.commandsSent.size() &&
+                    std::equal(read.begin(), read.end(), observer.commandsSent.begin()))
+            << ::testing::PrintToString(observer.commandsSent);
     }
 }
 
@@ -153,27 +172,52 @@ TEST(ScriptedProtocol, ReplyReading) {
     });
 }
 
+// Replies no server should send: each ends the session with a failure instead of a hang or
+// unbounded memory.
+TEST(ScriptedProtocol, HostileReplies) {
+    const auto refused = [](const std::string& error) {
+        return [error](Session& s) {
+            ASSERT_TRUE(s.client.LogOn(s.logon));
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(s.client.MakeRemoteDirectory("a"), -1);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+            EXPECT_TRUE(s.observer.HasError(error));
+            EXPECT_FALSE(s.client.IsConnected());
+            EXPECT_EQ(s.client.DeleteRemoteFile("b"), -1);
+        };
+    };
+    std::string endless = "257-start\r\n";
+    while (endless.size() < (2u << 20)) endless += "257-more\r\n";
+    RunCases({
+        {"a reply line longer than 1 MiB", LoggedOn().Expect("MKD a").SendUntilHungUp(std::string(2u << 20, 'x')),
+         refused("too long")},
+        {"a multi-line reply that never ends", LoggedOn().Expect("MKD a").SendUntilHungUp(endless), refused("too long")},
+        {"line ends of a lone CR are no line ends", LoggedOn().Expect("MKD a").Send("257 made\r250 next\r").Pause(1500),
+         refused("Receive timeout error")},
+    });
+}
+
 TEST(ScriptedProtocol, Logon) {
     RunCases({
         {"greeting 120 fails and later operations send nothing",
-         FtpScript().Reply("120 come back later"),
+         FtpScript().Reply("120 come back later").ExpectHangUp(),
          [](Session& s) {
              EXPECT_FALSE(s.client.LogOn(s.logon));
              EXPECT_EQ(s.client.MakeRemoteDirectory("a"), -1);
              EXPECT_FALSE(s.observer.HasError("Logon failed."));
          },
-         {}},
+         Commands{}},
         {"USER answered 230 needs no PASS",
          FtpScript().Reply("220 hi").On("USER fendrel", "230 welcome").On("CWD /", "250 ok"),
          [](Session& s) { EXPECT_TRUE(s.client.LogOn(s.logon)); },
-         {"USER fendrel", "CWD /"}},
+         Commands{"USER fendrel", "CWD /"}},
         {"password refused",
          FtpScript().Reply("220 hi").On("USER fendrel", "331 pw").On("PASS secret", "530 wrong"),
          [](Session& s) {
              EXPECT_FALSE(s.client.LogOn(s.logon));
              EXPECT_FALSE(s.observer.HasError("Logon failed."));
          },
-         {"USER fendrel", "PASS secret"}},
+         Commands{"USER fendrel", "PASS secret"}},
         {"an account request that is never satisfied reports Logon failed.",
          FtpScript().Reply("220 hi").On("USER fendrel", "331 pw").On("PASS secret", "332 account").On("ACCT", "332 still"),
          [](Session& s) {
@@ -199,7 +243,7 @@ TEST(ScriptedProtocol, RefusedStartDirectoryFailsTheLogon) {
                    EXPECT_FALSE(s.client.IsConnected());
                    EXPECT_EQ(s.client.DeleteRemoteFile("x"), -1);
                },
-               {"USER fendrel", "PASS secret", "CWD /"}}});
+               Commands{"USER fendrel", "PASS secret", "CWD /"}}});
 }
 
 TEST(ScriptedProtocol, ProxyLogonSequences) {
@@ -382,7 +426,7 @@ TEST(ScriptedProtocol, Transfers) {
          [](Session& s) {
              ASSERT_TRUE(s.client.LogOn(s.logon));
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
-             EXPECT_TRUE(s.observer.HasError("Accept timeout error"));
+             EXPECT_TRUE(s.observer.HasError("Receive timeout error"));
              EXPECT_EQ(s.client.DeleteRemoteFile("x"), 0) << "the 425 must not answer DELE";
          }},
         {"a 425 instead of the data connection is not waited for", refusesAfter150,

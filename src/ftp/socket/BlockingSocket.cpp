@@ -1,6 +1,7 @@
 #include "ftp/socket/BlockingSocket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -48,6 +49,18 @@ int WaitFor(SocketHandle handle, short events, int milliseconds) {
     }
 }
 
+// Waits for a non-blocking connect to end: 0 when it connected, otherwise the error that ended
+// it (ETIMEDOUT when the time ran out first).
+int AwaitConnection(SocketHandle handle, int milliseconds) {
+    const int ready = WaitFor(handle, POLLOUT, milliseconds);
+    if (ready == 0) return ETIMEDOUT;
+    if (ready < 0) return errno;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return errno;
+    return error;
+}
+
 }  // namespace
 
 std::string DottedAddress(const SocketAddress& address) {
@@ -73,9 +86,20 @@ SocketHandle CBlockingSocket::Create(int type) {
     return handle_;
 }
 
-int CBlockingSocket::Connect(const SocketAddress& address) {
+int CBlockingSocket::Connect(const SocketAddress& address, std::uint32_t timeoutSeconds) {
+    // A host that drops the connection request would hold a plain connect for minutes, so the
+    // request runs without blocking and its wait is limited like every other wait.
+    const int flags = ::fcntl(handle_, F_GETFL);
+    if (flags < 0 || ::fcntl(handle_, F_SETFL, flags | O_NONBLOCK) != 0) Fail("Connect");
     const sockaddr_in raw = ToSystem(address);
-    if (::connect(handle_, reinterpret_cast<const sockaddr*>(&raw), sizeof raw) != 0) Fail("Connect");
+    int error = 0;
+    if (::connect(handle_, reinterpret_cast<const sockaddr*>(&raw), sizeof raw) != 0) {
+        error = errno;
+        // EINTR does not stop a connect in progress; it ends the same way.
+        if (error == EINPROGRESS || error == EINTR) error = AwaitConnection(handle_, ToMilliseconds(timeoutSeconds));
+    }
+    ::fcntl(handle_, F_SETFL, flags);
+    if (error != 0) Fail("Connect", error);
     return 0;
 }
 
@@ -113,13 +137,14 @@ void CBlockingSocket::AdoptHandle(SocketHandle handle) {
 bool CBlockingSocket::Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds,
                              const IBlockingSocket* watched) {
     // The server connects only after its 1xx reply; a server that never does must not hold the
-    // transfer forever, so the wait ends like a receive that got nothing.
+    // transfer forever. Waiting for the data connection is waiting for the transfer's first
+    // bytes, so running out of time fails exactly as a receive that got nothing.
     pollfd entries[2] = {{handle_, POLLIN, 0}, {watched ? watched->Handle() : kInvalidHandle, POLLIN, 0}};
     int ready;
     do {
         ready = handle_ < 0 ? -1 : ::poll(entries, watched ? 2 : 1, ToMilliseconds(timeoutSeconds));
     } while (ready < 0 && errno == EINTR);
-    if (ready == 0) Fail("Accept timeout", 0);
+    if (ready == 0) Fail("Receive timeout", 0);
     if (ready > 0 && entries[0].revents == 0 && entries[1].revents != 0) return false;
     sockaddr_in raw{};
     socklen_t length = sizeof raw;

@@ -16,7 +16,7 @@ public:
 
     std::unique_ptr<IBlockingSocket> NewInstance() const override;
     SocketHandle Create(int type = kStreamSocket) override;
-    int Connect(const SocketAddress& address) override;
+    int Connect(const SocketAddress& address, std::uint32_t timeoutSeconds) override;
     int Bind(const SocketAddress& address) override;
     int Listen() override;
     void Discard() override;

@@ -25,15 +25,18 @@ public:
     /// control connection.
     virtual std::unique_ptr<IBlockingSocket> NewInstance() const = 0;
     virtual SocketHandle Create(int type = kStreamSocket) = 0;
-    virtual int Connect(const SocketAddress& address) = 0;
+    /// Waits at most `timeoutSeconds` for the connection; a refusal, an unreachable host and
+    /// the time running out (ETIMEDOUT) all throw "Connect" with the system's code.
+    virtual int Connect(const SocketAddress& address, std::uint32_t timeoutSeconds) = 0;
     virtual int Bind(const SocketAddress& address) = 0;
     virtual int Listen() = 0;
     /// Closes without reporting errors.
     virtual void Discard() = 0;
-    /// Waits at most `timeoutSeconds` for a connection ("Accept timeout" otherwise) and hands
-    /// it to `target`. False, with nothing accepted, when the wait was interrupted by a signal
-    /// or when `watched` (if given) became readable first: a server that answers on the control
-    /// connection instead of connecting is not waited for.
+    /// Waits at most `timeoutSeconds` for a connection and hands it to `target`. When none
+    /// comes it throws "Receive timeout", exactly as Receive does: the caller waits for the
+    /// first bytes of a transfer either way. False, with nothing accepted, when the wait was
+    /// interrupted by a signal or when `watched` (if given) became readable first: a server
+    /// that answers on the control connection instead of connecting is not waited for.
     virtual bool Accept(IBlockingSocket& target, SocketAddress& peer, std::uint32_t timeoutSeconds,
                         const IBlockingSocket* watched = nullptr) = 0;
     /// Closes and reports errors; nothing happens when no socket is open.
