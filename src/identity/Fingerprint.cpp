@@ -34,8 +34,14 @@ Fingerprint ReadFingerprint(const platform::IWorkstation& workstation, const std
     return Fingerprint{ReadCpuId(workstation), ReadManagementIds(workstation).diskSerials, computerName};
 }
 
+Fingerprint ShownFingerprint(const Fingerprint& asRead) {
+    return Fingerprint{text::AsciiUpper(text::Trim(asRead.cpuId)), text::AsciiUpper(text::Trim(asRead.diskSerials)),
+                       text::AsciiUpper(text::Trim(asRead.computerName))};
+}
+
 std::string MakeIdText(const Fingerprint& fingerprint) {
-    return "CPU:" + fingerprint.cpuId + "←→HD:" + fingerprint.diskSerials + "←→ID:" + fingerprint.computerName;
+    Fingerprint shown = ShownFingerprint(fingerprint);
+    return "CPU:" + shown.cpuId + "←→HD:" + shown.diskSerials + "←→ID:" + shown.computerName;
 }
 
 }  // namespace fendrel::identity

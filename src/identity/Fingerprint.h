@@ -26,8 +26,13 @@ ManagementIds ReadManagementIds(const platform::IWorkstation& workstation);
 /// The fingerprint as read, untrimmed, as the roster lookup wants it.
 Fingerprint ReadFingerprint(const platform::IWorkstation& workstation, const std::string& computerName);
 
-/// "CPU:" + CPU ID + "←→HD:" + disk serials + "←→ID:" + computer name: the text a user sends
-/// when applying for rights.
+/// The fingerprint as the window shows and records it once the roster lookup is done: each value
+/// trimmed of surrounding white space and upper-cased.
+Fingerprint ShownFingerprint(const Fingerprint& asRead);
+
+/// "CPU:" + CPU ID + "←→HD:" + disk serials + "←→ID:" + computer name, of the shown form of the
+/// fingerprint: the text a user sends when applying for rights. The window and `--print-id` both
+/// build it here, so the text a user copies is the same wherever it came from.
 std::string MakeIdText(const Fingerprint& fingerprint);
 
 }  // namespace fendrel::identity

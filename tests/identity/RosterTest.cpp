@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "identity/Fingerprint.h"
 #include "identity/Roster.h"
+#include "support/TempDir.h"
 
 namespace fendrel::identity {
 namespace {
@@ -124,6 +128,30 @@ TEST(Fingerprint, CpuIdIsEdxThenEaxInSixteenHexDigits) {
     EXPECT_EQ(ids.diskSerials, "S1.S2");
     EXPECT_EQ(ids.processorId, "P1");
     EXPECT_EQ(MakeIdText({"C", "D", "N"}), "CPU:C←→HD:D←→ID:N");
+}
+
+TEST(Fingerprint, IdTextShowsEachValueTrimmedAndUpperCased) {
+    struct Case { const char* name; Fingerprint read; const char* text; };
+    const Case cases[] = {
+        {"spaced, lower case", {" bfebfbff000906ea ", "wd-1.s2\t", " mech pc \r\n"},
+         "CPU:BFEBFBFF000906EA←→HD:WD-1.S2←→ID:MECH PC"},
+        {"nothing read", {"", "", ""}, "CPU:←→HD:←→ID:"},
+        {"Chinese left alone", {"c", "盘a", "电脑pc"}, "CPU:C←→HD:盘A←→ID:电脑PC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MakeIdText(c.read), c.text);
+    }
+}
+
+TEST(Fingerprint, PrintIdGivesTheTextTheWindowShows) {
+    test::TempDir dir;
+    std::string command = std::string("'") + FENDREL_BINARY + "' --workstation 'bfebfbff000906ea| wd-1 | mech pc ' " +
+                          "--print-id > '" + (dir / "out.txt") + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::ReadFile(dir / "out.txt"), "CPU:BFEBFBFF000906EA←→HD:WD-1←→ID:MECH PC\n");
 }
 
 TEST(Fingerprint, SystemWorkstationAnswersWithoutFailing) {

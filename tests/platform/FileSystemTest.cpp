@@ -15,6 +15,9 @@ TEST(WildcardMatch, MatchesLikeWindowsWithoutRegardToCase) {
         {"*.*", "README", true},      {"*", "x", true},             {"a?c.dxf", "ABC.DXF", true},
         {"a?c.dxf", "ac.dxf", false}, {"*.zip", "图纸.zip", true},   {"abc.*", "abc", true},
         {"*.dxf", "dxf", false},      {"*a*b*", "xxaYYb", true},    {"*a*b*", "xxbYYa", false},
+        // Names may hold the wildcard characters themselves; the pattern's are still wildcards.
+        {"*.pdf", "*x.pdf", true},    {"*.pdf", "*.pdf", true},     {"a*", "a*b", true},
+        {"*x*", "**x", true},         {"?.pdf", "*.pdf", true},     {"*.pdf", "*.dxf", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);

@@ -22,12 +22,13 @@ bool MatchFrom(std::string_view p, std::string_view n) {
     // Iterative glob with single-star backtracking; '?' matches exactly one byte of a name,
     // which keeps ASCII names exact and is what the callers' patterns use.
     std::size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+    // A '*' in the pattern is always the wildcard, even where the name holds a '*' itself.
     while (ni < n.size()) {
-        if (pi < p.size() && (p[pi] == '?' || text::EqualsNoCase(p.substr(pi, 1), n.substr(ni, 1)))) {
-            ++pi, ++ni;
-        } else if (pi < p.size() && p[pi] == '*') {
+        if (pi < p.size() && p[pi] == '*') {
             star = pi++;
             mark = ni;
+        } else if (pi < p.size() && (p[pi] == '?' || text::EqualsNoCase(p.substr(pi, 1), n.substr(ni, 1)))) {
+            ++pi, ++ni;
         } else if (star != std::string_view::npos) {
             pi = star + 1;
             ni = ++mark;
