@@ -99,5 +99,22 @@ TEST_F(DivideFilesTest, AFolderThatCannotBeMadeEndsTheRunWithOneLine) {
                                                  line, "[end]", "[separator]"}));
 }
 
+TEST_F(DivideFilesTest, ABatchFolderThatIsTheInputIsRefusedWhenTheRunReachesIt) {
+    // The files to divide sit in the folder the second batch would use; emptying it there would
+    // delete the eleven files not yet copied.
+    inputs.inputFolder = Out("文件分类工具第50到100文件夹");
+    for (int i = 0; i < 61; ++i) WriteFile(inputs.inputFolder + fmt::format("/D{:02}.pdf", i), "x");
+
+    ops::DivideFiles(inputs, log);
+
+    const std::string first = Out("文件分类工具第1到50文件夹/");
+    const std::string line = "  @★★★输出文件夹与输入文件夹相同【" + Out("文件分类工具第50到100文件夹/") + "】";
+    EXPECT_EQ(log.log, (std::vector<std::string>{"[start]", "  @复制文件【" + first + "】", "  @遍历文件类型：【PDF】",
+                                                 "  @复制文件50个【" + first + "】", line, "[end]", "[separator]"}));
+    EXPECT_EQ(log.errors, std::vector<std::string>{line});
+    EXPECT_EQ(NamesIn(inputs.inputFolder).size(), 61u);
+    EXPECT_EQ(NamesIn(first).size(), 50u);
+}
+
 }  // namespace
 }  // namespace fendrel::test

@@ -83,7 +83,8 @@ TEST_F(ExportTest, WritesGbkNumbersWithoutAnyPdf) {
 }
 
 TEST_F(ExportTest, RefusesACountOfZero) {
-    for (const char* count : {"0", "abc", "-65536"}) {
+    // "-4294967000" passes the window's count check, which reads it unsigned as 296.
+    for (const char* count : {"0", "abc", "-65536", "-4294967000"}) {
         SCOPED_TRACE(count);
         inputs.countText = count;
         AddInput("A.PDF");
@@ -95,19 +96,30 @@ TEST_F(ExportTest, RefusesACountOfZero) {
     }
 }
 
-TEST_F(ExportTest, AFileThatCannotBeMadeEndsTheRunAndIsNotRemembered) {
-    AddInput("A.PDF");
-    AddInput("B.PDF");
-    AddInput("C.PDF");
-    std::filesystem::create_directories(Csv(2) + "/blocker");  // a folder where file 2 should go
+TEST_F(ExportTest, AFileThatCannotBeMadeEndsTheRunAsAFailure) {
+    for (int blocked : {1, 2}) {
+        SCOPED_TRACE(blocked);
+        TempDir run;
+        inputs.inputFolder = run / "in";
+        inputs.outputFolder = run / "out";
+        inputs.mainSettingsPath = run / "Fendrel.ini";
+        for (const char* name : {"A.PDF", "B.PDF", "C.PDF"}) AddInput(name);
+        std::filesystem::create_directories(Csv(blocked) + "/blocker");  // a folder where the file should go
+        log = RecordingLogSink();
 
-    ops::ExportDrawingNumberList(inputs, log);
+        ops::ExportDrawingNumberList(inputs, log);
 
-    EXPECT_EQ(CsvText(Csv(1)), "图号\nA\nB\n");
-    EXPECT_EQ(log.log.back(), "  @打开文件错误【" + Csv(2) + "】");
-    EXPECT_EQ(Remembered("Cnt"), "1");
-    EXPECT_EQ(NamesIn(inputs.outputFolder), (std::vector<std::string>{CsvName(1), CsvName(2)}));
-    EXPECT_FALSE(std::filesystem::exists(Csv(2) + ".part"));
+        const std::string line = "  @打开文件错误【" + Csv(blocked) + "】";
+        EXPECT_EQ(std::vector<std::string>(log.log.end() - 3, log.log.end()),
+                  (std::vector<std::string>{line, "[end]", "[separator]"}));
+        EXPECT_EQ(log.errors, std::vector<std::string>{line});  // so the run counts as failed
+        EXPECT_EQ(Remembered("Cnt"), std::to_string(blocked - 1));
+        if (blocked == 2) {
+            EXPECT_EQ(CsvText(Csv(1)), "图号\nA\nB\n");
+        }
+        EXPECT_EQ(NamesIn(inputs.outputFolder).size(), static_cast<std::size_t>(blocked));
+        EXPECT_FALSE(std::filesystem::exists(Csv(blocked) + ".part"));
+    }
 }
 
 }  // namespace

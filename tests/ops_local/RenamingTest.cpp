@@ -88,6 +88,20 @@ TEST_F(LocalOpsTest, HarnessRenameReportsTheSecondFileOfOneName) {
     EXPECT_TRUE(log.Logged("  @保存文件【" + target + "】"));
 }
 
+TEST_F(LocalOpsTest, HarnessRenameWithoutPdfsWritesHeaderAndZeros) {
+    AddInput("A-Model.DXF");
+    AddInput("B.pdf.txt");
+
+    ops::RenameHarnessFiles(inputs, log);
+
+    const std::string target = Out("线束重命名指定文件/");
+    EXPECT_EQ(log.log, (std::vector<std::string>{"[start]", "  @遍历文件【" + inputs.inputFolder + "】",
+                                                 "  @保存文件【" + target + "】", "  @文件类型【PDF】",
+                                                 "  @共计[0]个文件，复制文件[0]个", "[end]", "[separator]"}));
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_TRUE(NamesIn(target).empty());
+}
+
 TEST_F(LocalOpsTest, SerialNumbersCopyOnlyNamesWithASerial) {
     inputs.fileTypeIndex = 1;  // the box is ignored: always PDF
     AddInput("ABC 1.PDF");

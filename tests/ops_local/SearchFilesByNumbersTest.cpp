@@ -39,6 +39,16 @@ TEST(MatchesWantedNumber, MatchesWholeFieldsAndNamesOnly) {
         {"P12345_7_ZX-0815_Q235_3.PDF", "", NumberTypeFlag::Pdf, false},
         {"P12345_7_ZX-0815_Q235_3.PDF", "  ", NumberTypeFlag::Pdf, false},
         {"P12345__ZX-0815_Q235_3.PDF", "", NumberTypeFlag::Pdf, false},          // empty field, empty number
+        {"##A##B##C##D_1_2_3_4.PDF", "1", NumberTypeFlag::Pdf, true},           // "##" at 0: "_" fields
+        {"##A##B##C##D_1_2_3_4.PDF", "A", NumberTypeFlag::Pdf, false},
+        {"##A##B##C##D_1_2_3_4.PDF", "##a##b##c##d", NumberTypeFlag::Pdf, true},
+        {"P12345_7_ZX-0815.PDF", "P12345", NumberTypeFlag::Pdf, false},          // project number, 3 fields
+        {"P12345_7_ZX-0815_Q235_", "ZX-0815", NumberTypeFlag::Pdf, false},       // the empty rest is no field
+        {"P12345_7_ZX-0815_Q235_.PDF", "ZX-0815", NumberTypeFlag::Pdf, true},    // ".PDF" is field 4
+        {"ZX-0815.zip", "zx-0815.ZIP", NumberTypeFlag::Pdf, true},               // a ZIP by its whole name
+        {"ZX-0815.PDF", "ZX-0815 ", NumberTypeFlag::Pdf, true},                  // trimmed before ".PDF"
+        {"ZX-0815.DXF", "\tzx-0815 ", NumberTypeFlag::Dxf, true},
+        {"ZX-0815 .PDF", "ZX-0815", NumberTypeFlag::Pdf, false},                 // the blank is inside the name
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.wanted);

@@ -2,7 +2,6 @@
 
 #include <fmt/printf.h>
 
-#include "ops/common/ClearFolderFiles.h"
 #include "ops/local/LocalCopy.h"
 
 namespace fendrel::ops {
@@ -11,10 +10,8 @@ namespace {
 constexpr int kFilesPerFolder = 50;
 
 /// Creates the sub-folder and empties it, so a second run replaces the first run's copies.
-bool PrepareBatchFolder(const std::string& folder, ILogSink& log) {
-    if (!CreateTargetFolder(folder, log)) return false;
-    ClearFolderFiles(folder);
-    return true;
+bool PrepareBatchFolder(const std::string& folder, const std::string& inputFolder, ILogSink& log) {
+    return CreateTargetFolder(folder, log) && EmptyTargetFolder(folder, inputFolder, log);
 }
 
 }  // namespace
@@ -23,7 +20,7 @@ void DivideFiles(const OperationInputs& inputs, ILogSink& log) {
     log.WriteStartBanner();
     std::string batchFolder = SubFolderPath(inputs.outputFolder, "文件分类工具第1到50文件夹");
     log.AppendLog("  @复制文件【" + batchFolder + "】");
-    if (!PrepareBatchFolder(batchFolder, log)) {
+    if (!PrepareBatchFolder(batchFolder, inputs.inputFolder, log)) {
         log.WriteEndBanner();
         return;
     }
@@ -47,7 +44,7 @@ void DivideFiles(const OperationInputs& inputs, ILogSink& log) {
         batchFolder = SubFolderPath(inputs.outputFolder,
                                     fmt::sprintf("文件分类工具第%d到%d文件夹", kFilesPerFolder * furtherFolders,
                                                  kFilesPerFolder * furtherFolders + kFilesPerFolder));
-        if (!PrepareBatchFolder(batchFolder, log)) {
+        if (!PrepareBatchFolder(batchFolder, inputs.inputFolder, log)) {
             log.WriteEndBanner();
             return;
         }

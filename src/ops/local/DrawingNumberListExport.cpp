@@ -93,8 +93,9 @@ long ParseExportCount(std::string_view countText) {
 
 void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
     const long perFile = ParseExportCount(inputs.countText);
-    // The count check lets 0 through (and a text such as "-65536", which wraps to 0 there); a
-    // file of 0 lines cannot be made, so the run is refused before it touches anything.
+    // The count check lets through 0, a text without digits (which reads as 0) and a negative
+    // count whose unsigned reading wraps to 500 or less ("-4294967000" reads as 296). None can be
+    // the number of lines per file, so the run is refused before it touches anything.
     if (perFile <= 0) {
         log.AppendLog("★★★数量必须大于0");
         return;
@@ -116,7 +117,8 @@ void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
     auto startNextFile = [&]() {
         path = platform::JoinPath(inputs.outputFolder, RememberExportFile(settings, runningNumber, log));
         if (!csv.Create(path)) {
-            log.AppendLog("  @打开文件错误【" + path + "】");
+            // A list that could not be made is a failed run, so it goes to the error list too.
+            LogFailure(log, "  @打开文件错误【" + path + "】");
             forgetCurrentFile();
             return false;
         }
@@ -130,7 +132,8 @@ void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
         return false;
     };
 
-    if (!startNextFile()) return;
+    // A file that fails ends the run; the end banner still closes its lines.
+    if (!startNextFile()) return log.WriteEndBanner();
     for (const auto& file : ListFilesOfType(inputs.inputFolder, kFileType)) {
         const std::string number = text::ReplaceAll(text::AsciiUpper(file.name), ".PDF", "");
         std::optional<std::string> line = CsvLineOf(number);
@@ -141,9 +144,9 @@ void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
         csv.WriteLine(*line);
         ++numbersWritten;
         if (numbersWritten % perFile != 0) continue;
-        if (!finishFile()) return;
+        if (!finishFile()) return log.WriteEndBanner();
         log.AppendLog(fmt::sprintf("  @已导出【%s】-%d", path, numbersWritten));
-        if (!startNextFile()) return;
+        if (!startNextFile()) return log.WriteEndBanner();
     }
 
     // The last file made holds only its header when nothing was written at all, or when the
@@ -155,7 +158,7 @@ void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
         filesMade = runningNumber - 1;
         forgetCurrentFile();
     } else {
-        if (!finishFile()) return;
+        if (!finishFile()) return log.WriteEndBanner();
         log.AppendLog(fmt::sprintf("  @已导出【%s】-%d", path, numbersWritten));
     }
     log.AppendLog(fmt::sprintf("  @共计【%d】个图号，保存【%d】个文件", numbersWritten, filesMade));

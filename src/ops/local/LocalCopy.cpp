@@ -3,6 +3,7 @@
 #include <fmt/printf.h>
 
 #include "ops/common/ClearFolderFiles.h"
+#include "platform/FileIdentity.h"
 
 namespace fendrel::ops {
 
@@ -36,12 +37,26 @@ bool CreateTargetFolder(std::string_view folder, ILogSink& log) {
     return false;
 }
 
+bool EmptyTargetFolder(std::string_view targetFolder, std::string_view inputFolder, ILogSink& log) {
+    // The target's files are deleted; when the target is the input folder those are the very
+    // files the run is about to read, and through a link they are some other folder's files.
+    if (platform::IsSymbolicLink(targetFolder)) {
+        LogFailure(log, fmt::sprintf("  @★★★输出文件夹是符号链接【%s】", std::string(targetFolder)));
+        return false;
+    }
+    if (platform::IsSameFileObject(targetFolder, inputFolder)) {
+        LogFailure(log, fmt::sprintf("  @★★★输出文件夹与输入文件夹相同【%s】", std::string(targetFolder)));
+        return false;
+    }
+    ClearFolderFiles(targetFolder);
+    return true;
+}
+
 std::optional<std::string> BeginCopyIntoSubFolder(const OperationInputs& inputs, ILogSink& log,
                                                   std::string_view subFolder, std::string_view fileType) {
     log.WriteStartBanner();
     std::string targetFolder = SubFolderPath(inputs.outputFolder, subFolder);
-    ClearFolderFiles(targetFolder);
-    if (!CreateTargetFolder(targetFolder, log)) {
+    if (!EmptyTargetFolder(targetFolder, inputs.inputFolder, log) || !CreateTargetFolder(targetFolder, log)) {
         log.WriteEndBanner();
         return std::nullopt;
     }

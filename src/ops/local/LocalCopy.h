@@ -26,10 +26,15 @@ bool CopyReportingFailure(std::string_view from, std::string_view to, ILogSink& 
 /// Creates one folder level; when that fails, says so in both lists and answers false.
 bool CreateTargetFolder(std::string_view folder, ILogSink& log);
 
+/// Empties a target folder before a run fills it, unless that would destroy more than the run's
+/// own earlier copies: a target that is the input folder (however the two paths are spelled) or
+/// a symbolic link is refused in both lists and nothing is deleted. True when the run may go on.
+bool EmptyTargetFolder(std::string_view targetFolder, std::string_view inputFolder, ILogSink& log);
+
 /// The start of a run that copies the input folder's files of one type into a fixed sub-folder
 /// of the output folder: the start banner, the sub-folder emptied and made, and the lines naming
-/// the two folders and the type. The sub-folder's path, or nullopt when it cannot be made; the
-/// run has then ended with its message and the end banner.
+/// the two folders and the type. The sub-folder's path, or nullopt when it cannot be emptied
+/// safely or made; the run has then ended with its message and the end banner.
 std::optional<std::string> BeginCopyIntoSubFolder(const OperationInputs& inputs, ILogSink& log,
                                                   std::string_view subFolder, std::string_view fileType);
 

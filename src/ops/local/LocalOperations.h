@@ -13,12 +13,8 @@ namespace fendrel::ops {
 
 using LocalOperation = void (*)(const OperationInputs& inputs, ILogSink& log);
 
-// Entry points by operation index:
-//   2  RenameToDrawingNumbers      4  SearchFilesByNumbers     6  DivideFiles
-//   9  RenameHarnessFiles         10  CollectPaperDrawings    11  ExportDrawingNumberList
-//  12  NumberSerialFiles
-
-/// The local operation with this index, or nullptr for any other index.
+/// The local operation with this index, or nullptr for any other index. The catalogue takes
+/// the work of its window-thread rows from here.
 LocalOperation FindLocalOperation(int operationIndex);
 
 }  // namespace fendrel::ops

@@ -5,7 +5,6 @@
 
 #include <fmt/printf.h>
 
-#include "ops/common/ClearFolderFiles.h"
 #include "ops/common/FileNameRules.h"
 #include "ops/local/LocalCopy.h"
 #include "text/StringHelpers.h"
@@ -31,7 +30,9 @@ bool MatchesWantedNumber(std::string_view name, std::string_view wanted, NumberT
             if (ComparisonForm(fields[i]) == want) return true;
     const std::string whole = ComparisonForm(name);
     if (whole == want) return true;
-    return ComparisonForm(std::string(wanted) + std::string(ExtensionOf(flag))) == whole;
+    // The number is trimmed before the extension goes on, as the search trims every entry:
+    // "ZX-0815 " names ZX-0815.PDF like "ZX-0815" does.
+    return want + std::string(ExtensionOf(flag)) == whole;
 }
 
 std::vector<std::string> WantedNumberKeys(std::string_view name, NumberTypeFlag flag) {
@@ -62,11 +63,10 @@ void SearchFilesByNumbers(const OperationInputs& inputs, ILogSink& log) {
     log.WriteStartBanner();
     const std::string targetFolder = SubFolderPath(inputs.outputFolder, "获取指定文件");
     log.AppendLog("  @复制文件【" + targetFolder + "】");
-    if (!CreateTargetFolder(targetFolder, log)) {
+    if (!CreateTargetFolder(targetFolder, log) || !EmptyTargetFolder(targetFolder, inputs.inputFolder, log)) {
         log.WriteEndBanner();
         return;
     }
-    ClearFolderFiles(targetFolder);
 
     const std::string fileType = SelectedFileType(inputs.fileTypeIndex);
     const NumberTypeFlag flag = fileType == "DXF" ? NumberTypeFlag::Dxf : NumberTypeFlag::Pdf;

@@ -1,0 +1,104 @@
+// The fixed sub-folders the local operations copy into. Most of them are emptied first, which
+// must never reach the files the run reads or a folder a link leads to; and a sub-folder that
+// cannot be made ends the run with one line.
+#include "LocalOpsFixture.h"
+#include "ops/local/LocalCopy.h"
+#include "ops/local/LocalOperations.h"
+
+namespace fendrel::test {
+namespace {
+
+struct TargetRun {
+    int operation;
+    const char* folder;       ///< the fixed sub-folder of the output folder
+    bool logsTargetFirst;     ///< "  @复制文件【target】" comes before the folder is made
+    bool emptiesTarget;
+};
+
+const TargetRun kTargetRuns[] = {
+    {2, "文件重命名指定文件", false, true},
+    {4, "获取指定文件", true, true},
+    {6, "文件分类工具第1到50文件夹", true, true},
+    {9, "线束重命名指定文件", false, true},
+    {10, "纸质图纸文件夹", true, false},
+    {12, "批量序号指定文件", false, true},
+};
+
+class TargetFolderTest : public LocalOpsTest {
+protected:
+    TargetFolderTest() { inputs.numberList = "ZX-1"; }
+
+    /// Runs the operation and returns its sub-folder's path as the run logs it.
+    std::string Run(const TargetRun& r) {
+        log = RecordingLogSink();
+        ops::FindLocalOperation(r.operation)(inputs, log);
+        return ops::SubFolderPath(inputs.outputFolder, r.folder);
+    }
+
+    /// [start], the target line where the operation writes one first, `line`, the end banner.
+    static std::vector<std::string> EndedBy(const TargetRun& r, const std::string& target, const std::string& line) {
+        std::vector<std::string> lines{"[start]"};
+        if (r.logsTargetFirst) lines.push_back("  @复制文件【" + target + "】");
+        lines.insert(lines.end(), {line, "[end]", "[separator]"});
+        return lines;
+    }
+};
+
+TEST_F(TargetFolderTest, ATargetThatIsTheInputFolderIsNotEmptied) {
+    for (const TargetRun& r : kTargetRuns) {
+        if (!r.emptiesTarget) continue;
+        SCOPED_TRACE(r.operation);
+        TempDir run;
+        inputs.outputFolder = run / "out";
+        // The input folder is the target, reached through another spelling of the output folder.
+        std::filesystem::create_directories(inputs.outputFolder + "/" + r.folder);
+        std::filesystem::create_directory_symlink(inputs.outputFolder, run / "alias");
+        inputs.inputFolder = run / "alias/" + r.folder;
+        WriteFile(inputs.inputFolder + "/ZX-1.PDF", "drawing");
+
+        const std::string target = Run(r);
+
+        const std::string line = "  @★★★输出文件夹与输入文件夹相同【" + target + "】";
+        EXPECT_EQ(log.log, EndedBy(r, target, line));
+        EXPECT_EQ(log.errors, std::vector<std::string>{line});
+        EXPECT_EQ(ReadFile(inputs.inputFolder + "/ZX-1.PDF"), "drawing");
+    }
+}
+
+TEST_F(TargetFolderTest, ATargetThatIsALinkIsNotEmptied) {
+    for (const TargetRun& r : kTargetRuns) {
+        if (!r.emptiesTarget) continue;
+        SCOPED_TRACE(r.operation);
+        TempDir run;
+        inputs.inputFolder = run / "in";
+        inputs.outputFolder = run / "out";
+        WriteFile(inputs.inputFolder + "/ZX-1.PDF", "drawing");
+        WriteFile(run / "elsewhere/keep.PDF", "kept");
+        std::filesystem::create_directories(inputs.outputFolder);
+        std::filesystem::create_directory_symlink(run / "elsewhere", inputs.outputFolder + "/" + r.folder);
+
+        const std::string target = Run(r);
+
+        const std::string line = "  @★★★输出文件夹是符号链接【" + target + "】";
+        EXPECT_EQ(log.log, EndedBy(r, target, line));
+        EXPECT_EQ(log.errors, std::vector<std::string>{line});
+        EXPECT_EQ(NamesIn(run / "elsewhere"), std::vector<std::string>{"keep.PDF"});
+    }
+}
+
+TEST_F(TargetFolderTest, ATargetThatCannotBeMadeEndsTheRunWithOneLine) {
+    AddInput("ZX-1.PDF");
+    std::filesystem::remove(inputs.outputFolder);  // gone between the check and the run
+    for (const TargetRun& r : kTargetRuns) {
+        SCOPED_TRACE(r.operation);
+
+        const std::string target = Run(r);
+
+        const std::string line = "  @★★★创建文件夹失败【" + target + "】";
+        EXPECT_EQ(log.log, EndedBy(r, target, line));
+        EXPECT_EQ(log.errors, std::vector<std::string>{line});
+    }
+}
+
+}  // namespace
+}  // namespace fendrel::test
