@@ -82,11 +82,28 @@ std::string PercentDecode(std::string_view text) {
     return bytes;
 }
 
+LinkValueFault CheckLinkText(std::string_view value) {
+    // A NUL byte would cut the value short wherever it is used as a C string.
+    if (value.find('\0') != std::string_view::npos) return LinkValueFault::NotText;
+    if (!text::IsValidUtf8(value) || !text::Utf8ToGbk(value)) return LinkValueFault::NotText;
+    return LinkValueFault::None;
+}
+
+LinkValueFault CheckLinkFileNamePart(std::string_view value) {
+    if (LinkValueFault fault = CheckLinkText(value); fault != LinkValueFault::None) return fault;
+    // The extension and the name end up in local save names and remote names; a separator, a
+    // drive colon or a bare "." or ".." would lead the file out of the folder it belongs in.
+    if (value == "." || value == "..") return LinkValueFault::PathPart;
+    for (char c : value) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || u < 0x20 || u == 0x7F) return LinkValueFault::PathPart;
+    }
+    return LinkValueFault::None;
+}
+
 std::optional<std::string> DecodeLinkName(std::string_view parameter) {
     std::string bytes = PercentDecode(parameter);
-    // A NUL byte would cut the name short wherever it is used as a C string.
-    if (bytes.find('\0') != std::string::npos) return std::nullopt;
-    if (!text::IsValidUtf8(bytes) || !text::Utf8ToGbk(bytes)) return std::nullopt;
+    if (CheckLinkFileNamePart(bytes) != LinkValueFault::None) return std::nullopt;
     return bytes;
 }
 

@@ -35,8 +35,24 @@ LinkFields LinkFieldsFor(std::uint32_t operation);
 /// not hexadecimal digits give the bytes their leading hexadecimal digits make (0 without any).
 std::string PercentDecode(std::string_view text);
 
-/// The link name: percent-decoded, then read as UTF-8. nullopt when the bytes are not UTF-8 or
-/// the text has no GBK form or holds a NUL byte (the name must survive the way to GBK).
+/// Why a link value cannot be taken over.
+enum class LinkValueFault {
+    None,      ///< usable
+    NotText,   ///< not UTF-8, no GBK form, or a NUL byte
+    PathPart,  ///< a file-name part that names a folder or another place: a slash or back
+               ///< slash, ":", a control character, or the whole value "." or ".."
+};
+
+/// A value that goes into a field: UTF-8 with a GBK form and no NUL byte (it must survive the
+/// way to GBK, where the servers and settings files see it).
+LinkValueFault CheckLinkText(std::string_view value);
+
+/// A value that becomes part of a file name (the link extension and the link name): text as
+/// above that stays inside the folder it is saved to.
+LinkValueFault CheckLinkFileNamePart(std::string_view value);
+
+/// The link name: percent-decoded, then read as UTF-8. nullopt when CheckLinkFileNamePart
+/// finds a fault in the decoded bytes.
 std::optional<std::string> DecodeLinkName(std::string_view parameter);
 
 /// The text itself when it is valid UTF-8; otherwise each byte of a broken sequence written as

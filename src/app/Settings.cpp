@@ -1,13 +1,14 @@
 #include "app/Settings.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
 // CSimpleIniA finds sections and keys without regard to case, as private-profile files do.
 // Bytes in, bytes out: the GBK conversion is ours, so the library must not convert.
@@ -28,12 +29,58 @@ std::mutex& WriteLock() {
     return m;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string data = ss.str();
+std::string ParentFolder(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Another instance of the program (a second one started by a link) writes the same files, so the
+// read-modify-write is also locked against other processes. The lock is taken on the folder that
+// holds the file: a lock file of our own would appear beside manifests in the user's folders,
+// which other operations scan and upload. The lock is a courtesy between instances: where the
+// folder cannot be opened or locked (a folder the user may write but not list, a file system
+// without locks) the write goes ahead under the process lock alone.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& path)
+        : fd_(open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        int rc;
+        do rc = flock(fd_, LOCK_EX);
+        while (rc != 0 && errno == EINTR);
+        if (rc != 0) Release();
+    }
+    ~FolderLock() { Release(); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    void Release() {
+        if (fd_ >= 0) close(fd_);  // closing the descriptor drops the lock
+        fd_ = -1;
+    }
+    int fd_;
+};
+
+// The file's bytes; the empty text when it does not exist. nullopt when it exists but cannot be
+// read: a write must then leave it alone rather than replace it with only the one new key.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    std::string data;
+    char buffer[1 << 14];
+    while (true) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return std::nullopt;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
     // A NUL byte would end the parser's text early; junk must still read as missing keys.
     for (char& c : data)
         if (c == '\0') c = '\n';
@@ -45,8 +92,9 @@ bool LoadIni(CSimpleIniA& ini, const std::string& path) {
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
     ini.SetSpaces(false);
-    std::string data = ReadWholeFile(path);
-    return ini.LoadData(data.data(), data.size()) >= 0;
+    auto data = ReadWholeFile(path);
+    if (!data) return false;
+    return ini.LoadData(data->data(), data->size()) >= 0;
 }
 
 std::string StripQuotes(std::string value) {
@@ -81,25 +129,28 @@ std::optional<std::string> RawValue(std::string_view section, std::string_view k
     return utf8;
 }
 
+bool WriteAll(int fd, const std::string& data) {
+    for (std::size_t done = 0; done < data.size();) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool WriteFileAtomically(const std::string& path, const std::string& data) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = fmt::sprintf("%s.tmp-%d-%u", path, static_cast<int>(getpid()), counter++);
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    // The bytes must be on the disk before the new name points at them; otherwise a power cut
+    // right after the rename can leave an empty settings file.
+    bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+    if (close(fd) != 0) ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    std::remove(tmp.c_str());
+    return false;
 }
 
 }  // namespace
@@ -149,8 +200,9 @@ bool WriteIniValue(std::string_view section, std::string_view key, std::string_v
     if (gbkValue->find_first_of("\r\n") != std::string::npos) return false;
 
     std::lock_guard<std::mutex> lock(WriteLock());
+    FolderLock folderLock{std::string(path)};
     CSimpleIniA ini;
-    LoadIni(ini, std::string(path));
+    if (!LoadIni(ini, std::string(path))) return false;
     if (ini.SetValue(gbkSection->c_str(), gbkKey->c_str(), gbkValue->c_str()) < 0) return false;
     std::string data;
     if (ini.Save(data) < 0) return false;

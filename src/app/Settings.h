@@ -2,7 +2,8 @@
 // The two settings files, "Fendrel.ini" and "FendrelFtp.ini": Windows private-profile files in
 // GBK. Sections and keys are found without regard to case; a missing key reads as the empty
 // text (or the given default). Writes replace the whole file atomically and are serialised
-// across threads, so neither a crash nor two writers at once can lose a key.
+// across threads and processes, so neither a crash nor two writers at once can lose a key; a file
+// that exists but cannot be read is never replaced.
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,7 @@ std::string ReadIniValue(std::string_view section, std::string_view key, std::st
 /// True when the key is present in the file.
 bool HasIniValue(std::string_view section, std::string_view key, std::string_view path);
 /// Writes one key into any private-profile file, creating file, section and key as needed.
-/// False when the file cannot be written or a text has no GBK form.
+/// False when the file cannot be written, exists but cannot be read, or a text has no GBK form.
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
                    std::string_view path);
 

@@ -19,20 +19,40 @@ public:
     explicit Parser(std::string_view source) : source_(source) {}
 
     SiteData Parse(std::string_view text) {
-        if (!text::IsValidUtf8(text)) Fail(0, "the file is not UTF-8 text");
+        // Editors on the users' workstations save UTF-8 with a byte order mark.
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
         std::size_t pos = 0;
         while (pos <= text.size()) {
             std::size_t end = text.find('\n', pos);
             if (end == std::string_view::npos) end = text.size();
             ++line_;
-            ParseLine(text::Trim(text.substr(pos, end - pos)));
+            std::string_view raw = text.substr(pos, end - pos);
+            // A line break never occurs inside a UTF-8 character, so each line can be checked alone.
+            if (!text::IsValidUtf8(raw)) Fail(line_, "the line is not UTF-8 text");
+            ParseLine(text::Trim(raw));
             pos = end + 1;
         }
         if (data_.roster.empty()) Fail(0, "the roster has no records; the first must be the administrator's");
+        RequireProfile(documentServer_, "document-server");
+        RequireProfile(laserStation_, "laser-station");
         return data_;
     }
 
 private:
+    // What the file said about one server profile, so that a missing value can be named.
+    struct ProfileSeen {
+        int headerLine = 0;  ///< line of the first section header, 0 when there is none
+        bool host = false, user = false, port = false;
+    };
+
+    // A profile without host, user or port would only fail later, at the first logon of an
+    // operation, far from the file that caused it. An empty password is a valid account.
+    void RequireProfile(const ProfileSeen& seen, const char* name) const {
+        if (seen.headerLine == 0) Fail(0, fmt::sprintf("no [%s] section", name));
+        const char* missing = !seen.host ? "host" : !seen.user ? "user" : !seen.port ? "port" : nullptr;
+        if (missing) Fail(seen.headerLine, fmt::sprintf("[%s] has no %s", name, missing));
+    }
+
     [[noreturn]] void Fail(int line, const std::string& what) const {
         if (line > 0) throw SiteDataError(fmt::sprintf("%s:%d: %s", std::string(source_), line, what));
         throw SiteDataError(fmt::sprintf("%s: %s", std::string(source_), what));
@@ -48,12 +68,16 @@ private:
             else if (name == "links") section_ = Section::Links;
             else if (name == "roster") section_ = Section::Roster;
             else Fail(line_, fmt::sprintf("unknown section [%s]", name));
+            ProfileSeen* seen = section_ == Section::DocumentServer ? &documentServer_
+                                : section_ == Section::LaserStation ? &laserStation_
+                                                                     : nullptr;
+            if (seen && seen->headerLine == 0) seen->headerLine = line_;
             return;
         }
         switch (section_) {
             case Section::None: Fail(line_, "a value outside of any section");
-            case Section::DocumentServer: return ProfileValue(data_.documentServer, line);
-            case Section::LaserStation: return ProfileValue(data_.laserStation, line);
+            case Section::DocumentServer: return ProfileValue(data_.documentServer, documentServer_, line);
+            case Section::LaserStation: return ProfileValue(data_.laserStation, laserStation_, line);
             case Section::Links: return LinkValue(line);
             case Section::Roster: return RosterRow(line);
         }
@@ -65,13 +89,23 @@ private:
         return {text::Trim(std::string_view(line).substr(0, eq)), text::Trim(std::string_view(line).substr(eq + 1))};
     }
 
-    void ProfileValue(ServerProfile& profile, const std::string& line) {
+    void ProfileValue(ServerProfile& profile, ProfileSeen& seen, const std::string& line) {
         auto [key, value] = KeyValue(line);
-        if (key == "host") profile.host = value;
-        else if (key == "user") profile.user = value;
-        else if (key == "password") profile.password = value;
-        else if (key == "port") profile.port = static_cast<int>(Number(value, 1, 65535, "port"));
-        else Fail(line_, fmt::sprintf("unknown key '%s'", key));
+        if ((key == "host" || key == "user") && value.empty()) Fail(line_, fmt::sprintf("empty %s", key));
+        if (key == "host") {
+            profile.host = value;
+            seen.host = true;
+        } else if (key == "user") {
+            profile.user = value;
+            seen.user = true;
+        } else if (key == "password") {
+            profile.password = value;
+        } else if (key == "port") {
+            profile.port = static_cast<int>(Number(value, 1, 65535, "port"));
+            seen.port = true;
+        } else {
+            Fail(line_, fmt::sprintf("unknown key '%s'", key));
+        }
     }
 
     void LinkValue(const std::string& line) {
@@ -118,6 +152,9 @@ private:
             Fail(line_, fmt::sprintf("the roster holds at most %d records", static_cast<int>(identity::kMaxRosterRecords)));
         for (const auto& f : fields)
             if (!text::Utf8ToGbk(f)) Fail(line_, fmt::sprintf("'%s' has no GBK form", f));
+        // The UID enters remote file names and is read back as a decimal number.
+        if (fields[4].find_first_not_of("0123456789") != std::string::npos)
+            Fail(line_, fmt::sprintf("UID '%s' is not a decimal number", fields[4]));
         identity::RosterRecord r;
         r.rights = fields[0] == "-1" ? 0xFFFFFFFFu : static_cast<std::uint32_t>(Number(fields[0], 0, 0xFFFFFFFFu, "rights word"));
         r.cpuId = fields[1];
@@ -131,6 +168,7 @@ private:
 
     std::string_view source_;
     SiteData data_;
+    ProfileSeen documentServer_, laserStation_;
     Section section_ = Section::None;
     int line_ = 0;
 };

@@ -40,6 +40,18 @@ inline constexpr int kCopyId = 1042;           ///< button "★复制ＩＤ"
 inline constexpr int kForceUpdate = 1043;      ///< button "★强制更新" (F4)
 inline constexpr int kOpenOutput = 1044;       ///< button "输出文件夹" (F12)
 inline constexpr int kOpenInput = 1045;        ///< button "输入文件夹" (F11)
+
+// Controls of the template that are never shown and that nothing reads.
+inline constexpr int kPdfTypeCheck = 1004;     ///< check box "PDF文件类型"
+inline constexpr int kDxfTypeCheck = 1005;     ///< check box "DXF文件类型"
+inline constexpr int kHiddenList1 = 1014;      ///< list box
+inline constexpr int kHiddenList2 = 1015;      ///< list box
+inline constexpr int kSourceCaption = 1026;    ///< static "源头的文件夹"
+inline constexpr int kOutputCaption = 1027;    ///< static "输出的文件夹"
+inline constexpr int kSuffixCaption = 1028;    ///< static "选择文件后缀名"
+inline constexpr int kHiddenEdit1 = 1034;      ///< edit
+inline constexpr int kHiddenEdit2 = 1040;      ///< edit
+inline constexpr int kHiddenEdit3 = 1041;      ///< edit
 }  // namespace ids
 
 namespace timers {

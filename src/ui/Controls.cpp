@@ -7,8 +7,12 @@
 namespace fendrel::ui {
 
 ControlSet::ControlSet() {
-    for (const ControlTemplate& t : DialogTemplate())
-        if (t.id >= 0) controls_[t.id].text = t.initialText;
+    for (const ControlTemplate& t : DialogTemplate()) {
+        if (t.id < 0) continue;
+        Control& c = controls_[t.id];
+        c.text = t.initialText;
+        c.visible = t.visible;
+    }
 }
 
 void ControlSet::AddObserver(IDialogObserver* observer) {

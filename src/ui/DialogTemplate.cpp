@@ -46,6 +46,19 @@ constexpr std::array kTemplate = {
     ControlTemplate{ids::kRightsRequest, K::Button, "申请工具权限", 306, 326, 60, 16},
     ControlTemplate{ids::kClose, K::Button, "关闭", 366, 326, 44, 16},
     ControlTemplate{ids::kExecute, K::DefaultButton, "执行", 410, 326, 44, 16},
+    // Hidden controls the template has always carried; nothing shows or reads them, so their
+    // places only have to lie inside the window. A check box is a button of the check-box style;
+    // as these two are never shown, a plain button stands for them.
+    ControlTemplate{ids::kSourceCaption, K::Static, "源头的文件夹", 8, 16, 52, 14, false},
+    ControlTemplate{ids::kOutputCaption, K::Static, "输出的文件夹", 8, 30, 52, 14, false},
+    ControlTemplate{ids::kSuffixCaption, K::Static, "选择文件后缀名", 60, 45, 75, 12, false},
+    ControlTemplate{ids::kPdfTypeCheck, K::Button, "PDF文件类型", 135, 45, 55, 12, false},
+    ControlTemplate{ids::kDxfTypeCheck, K::Button, "DXF文件类型", 135, 45, 55, 12, false},
+    ControlTemplate{ids::kHiddenEdit1, K::Edit, "", 135, 45, 27, 12, false},
+    ControlTemplate{ids::kHiddenEdit2, K::Edit, "", 163, 45, 27, 12, false},
+    ControlTemplate{ids::kHiddenEdit3, K::Edit, "", 190, 45, 27, 12, false},
+    ControlTemplate{ids::kHiddenList1, K::ListBox, "", 8, 57, 172, 113, false},
+    ControlTemplate{ids::kHiddenList2, K::ListBox, "", 181, 57, 172, 113, false},
 };
 
 }  // namespace

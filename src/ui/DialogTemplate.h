@@ -1,7 +1,8 @@
 #pragma once
-// The main window's layout as data: every visible control with its kind, initial text and place
-// in dialog units (the window is 462 x 348 units). A view builds its widgets from this table and
-// then follows the model; the model uses it to give every control its initial state.
+// The main window's layout as data: every control with its kind, initial text, place in dialog
+// units (the window is 462 x 348 units) and whether it is shown. A view builds its widgets from
+// this table and then follows the model; the model uses it to give every control its initial
+// state.
 #include <span>
 
 namespace fendrel::ui {
@@ -26,13 +27,14 @@ struct ControlTemplate {
     ControlKind kind;
     const char* initialText;
     int x, y, width, height;
+    bool visible = true;  ///< false for the controls the template keeps hidden
 };
 
 inline constexpr int kDialogWidth = 462;
 inline constexpr int kDialogHeight = 348;
 inline constexpr const char* kDialogCaption = "Fendrel";
 
-/// The visible controls in template (tab) order.
+/// The controls in template (tab) order, the hidden ones last.
 std::span<const ControlTemplate> DialogTemplate();
 
 }  // namespace fendrel::ui

@@ -104,10 +104,11 @@ void CFendrelDlg::OnInitDialog() {
     controls_.SetText(ids::kUserName, identity_.userName);
     controls_.SetText(ids::kDepartment, identity_.department);
 
-    cpuId_ = text::AsciiUpper(text::Trim(cpuId_));
-    diskSerials_ = text::AsciiUpper(text::Trim(diskSerials_));
-    context_.app.computerName = text::AsciiUpper(text::Trim(context_.app.computerName));
-    idText_ = identity::MakeIdText(identity::Fingerprint{cpuId_, diskSerials_, context_.app.computerName});
+    identity::Fingerprint shown = identity::ShownFingerprint({cpuId_, diskSerials_, context_.app.computerName});
+    cpuId_ = shown.cpuId;
+    diskSerials_ = shown.diskSerials;
+    context_.app.computerName = shown.computerName;
+    idText_ = identity::MakeIdText(shown);
     controls_.SetText(ids::kIdText, idText_);
 
     settings.WriteSetting("Info", "CPU", cpuId_);

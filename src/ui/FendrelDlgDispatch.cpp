@@ -267,7 +267,9 @@ void CFendrelDlg::SaveRememberedFields(int operationIndex) {
     f.outputFolder = controls_.Get(ids::kOutputFolder).text;
     f.code = controls_.Get(ids::kCode).text;
     f.count = controls_.Get(ids::kCount).text;
-    ui::SaveRememberedFields(context_.app.settings(), operationIndex, f);
+    // The run goes on: only the values shown next time are lost.
+    if (!ui::SaveRememberedFields(context_.app.settings(), operationIndex, f))
+        AppendLog(fmt::sprintf("★★★保存输入记录失败【%s】", context_.app.settings().MainPath()));
 }
 
 void CFendrelDlg::ReloadExportList() {

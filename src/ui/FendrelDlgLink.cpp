@@ -6,6 +6,17 @@
 #include "ui/FendrelDlg.h"
 
 namespace fendrel::ui {
+namespace {
+
+// The line that tells why link parameter `parameter` is not taken over.
+std::string DroppedValueLine(int parameter, app::LinkValueFault fault, std::string_view raw) {
+    const char* format = fault == app::LinkValueFault::PathPart
+                             ? "★★★参数%d含有路径或控制字符，不能用作文件名，已忽略：[%s]"
+                             : "★★★参数%d不是有效的UTF-8或GBK无法表示，已忽略：[%s]";
+    return fmt::sprintf(format, parameter, app::PrintableForLog(raw));
+}
+
+}  // namespace
 
 bool CFendrelDlg::ApplyLinkSelection() {
     context_.host.StopTimer(timers::kLinkEvaluation);
@@ -21,27 +32,47 @@ bool CFendrelDlg::ApplyLinkSelection() {
     std::string cleaned = app::CleanLinkArgument(argument);
     AppendLog(fmt::sprintf("程序参数：%s", app::PrintableForLog(cleaned)));
     std::vector<std::string> p = app::SplitLinkParameters(cleaned);
+    // A link too short to name anything, like an operation number above the list below, leaves
+    // the window as it started: the first selection update is left to the user's own choice.
     if (p.size() < 2) return false;
 
     AppendLog(fmt::sprintf("参数0：[%s]", app::PrintableForLog(p[0])));
     AppendLog(fmt::sprintf("参数1：[%s]", app::PrintableForLog(p[1])));
     if (p.size() >= 3) AppendLog(fmt::sprintf("参数2：[%s]", app::PrintableForLog(p[2])));
+    // The extension and the name become parts of local and remote file names: one that cannot
+    // be written in GBK would reach the server garbled, one with a path part would lead the file
+    // out of its folder. Either is dropped; the run goes on without it.
     if (p.size() >= 4) {
         AppendLog(fmt::sprintf("参数3：[%s]", app::PrintableForLog(p[3])));
-        linkExtension_ = p[3];
+        if (app::LinkValueFault fault = app::CheckLinkFileNamePart(p[3]); fault != app::LinkValueFault::None)
+            AppendLog(DroppedValueLine(3, fault, p[3]));
+        else
+            linkExtension_ = p[3];
     }
     if (p.size() >= 5) {
-        if (std::optional<std::string> name = app::DecodeLinkName(p[4])) {
-            linkName_ = *name;
-            AppendLog(fmt::sprintf("参数4：[%s]", linkName_));
+        std::string name = app::PercentDecode(p[4]);
+        if (app::LinkValueFault fault = app::CheckLinkFileNamePart(name); fault != app::LinkValueFault::None) {
+            AppendLog(DroppedValueLine(4, fault, p[4]));
         } else {
-            // A name that cannot be written in GBK would reach the server garbled: drop it.
-            AppendLog(fmt::sprintf("★★★参数4不是有效的UTF-8或GBK无法表示，已忽略：[%s]", app::PrintableForLog(p[4])));
+            linkName_ = name;
+            AppendLog(fmt::sprintf("参数4：[%s]", linkName_));
         }
     }
 
     std::uint32_t operation = app::LinkNumber(p[0]);
     if (operation > app::kMaxLinkOperation) return false;
+
+    // A code that is not text would reach the server garbled: the field keeps what the
+    // selection update put there and, as when the code is missing, nothing runs by itself.
+    auto putCode = [&](std::size_t parameter) {
+        const std::string& code = p[parameter];
+        if (app::LinkValueFault fault = app::CheckLinkText(code); fault != app::LinkValueFault::None) {
+            AppendLog(DroppedValueLine(static_cast<int>(parameter), fault, code));
+            return false;
+        }
+        controls_.SetText(ids::kCode, code);
+        return true;
+    };
 
     controls_.SetSelection(ids::kOperationList, static_cast<int>(operation));
     switch (app::LinkFieldsFor(operation)) {
@@ -52,12 +83,12 @@ bool CFendrelDlg::ApplyLinkSelection() {
         UpdateSelection(typeIndex);
         // Without its code the operation cannot be what the link meant: select, but do not run.
         if (p.size() < 3) return false;
-        controls_.SetText(ids::kCode, p[2]);
+        if (!putCode(2)) return false;
         break;
     }
     case app::LinkFields::Code:
         UpdateSelection(0);
-        controls_.SetText(ids::kCode, p[1]);
+        if (!putCode(1)) return false;
         break;
     case app::LinkFields::None:
         UpdateSelection(0);

@@ -92,15 +92,11 @@ std::vector<OperationRow> BuiltInCatalogue() {
     };
     rows[3].drawingKindByRole = true;
 
-    // The work of each operation, as it lands in the build. Operations without an entry here
+    // The work of each operation, as it lands in the build. The local operations name their own
+    // handlers, so the index-to-handler mapping lives in one place. Operations without work
     // report that they are not available.
-    rows[2].work = ops::RenameToDrawingNumbers;
-    rows[4].work = ops::SearchFilesByNumbers;
-    rows[6].work = ops::DivideFiles;
-    rows[9].work = ops::RenameHarnessFiles;
-    rows[10].work = ops::CollectPaperDrawings;
-    rows[11].work = ops::ExportDrawingNumberList;
-    rows[12].work = ops::NumberSerialFiles;
+    for (OperationRow& row : rows)
+        if (row.runs == RunsOn::UiThread) row.work = ops::FindLocalOperation(row.index);
     return rows;
 }
 

@@ -32,9 +32,14 @@ public:
         return *this;
     }
 
+    // The length rules count bytes of the GBK form; a code without one has no such length (and
+    // could not be sent to a server), so it fails before them.
+    bool CodeHasGbkForm() const { return text::Utf8ToGbk(r_.code).has_value(); }
+
     Checker& ProjectNumber() {
         std::size_t length = text::GbkLength(r_.code);
         return Rule(r_.code.empty(), "★★★项目编号不能为空！")
+            .Rule(!CodeHasGbkForm(), "★★★项目编号含有GBK无法表示的字符！")
             .Rule(length < 6 || length > 10, "★★★项目编号不合法！");
     }
 
@@ -43,7 +48,9 @@ public:
     }
 
     Checker& MaterialCode() {
-        return Rule(r_.code.empty(), "★★★物料代码不能为空！").Rule(text::GbkLength(r_.code) != 10, "★★★物料代码非法！");
+        return Rule(r_.code.empty(), "★★★物料代码不能为空！")
+            .Rule(!CodeHasGbkForm(), "★★★物料代码含有GBK无法表示的字符！")
+            .Rule(text::GbkLength(r_.code) != 10, "★★★物料代码非法！");
     }
 
     // The record ID of the download operations: given either in the code entry or as a list.

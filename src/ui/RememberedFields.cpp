@@ -31,13 +31,16 @@ RememberedFields LoadRememberedFields(const app::Settings& settings, int operati
     return fields;
 }
 
-void SaveRememberedFields(const app::Settings& settings, int operationIndex, const RememberedFields& current) {
+bool SaveRememberedFields(const app::Settings& settings, int operationIndex, const RememberedFields& current) {
     std::string section = HistorySection(operationIndex);
     RememberedFields copy = current;
     auto slots = Slots(copy);
+    bool saved = true;
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        if (settings.ReadSetting(section, kKeys[i]) != *slots[i]) settings.WriteSetting(section, kKeys[i], *slots[i]);
+        if (settings.ReadSetting(section, kKeys[i]) == *slots[i]) continue;
+        if (!settings.WriteSetting(section, kKeys[i], *slots[i])) saved = false;
     }
+    return saved;
 }
 
 std::vector<std::string> LoadExportFileList(const app::Settings& settings) {

@@ -26,8 +26,9 @@ std::string HistorySection(int operationIndex);
 RememberedFields LoadRememberedFields(const app::Settings& settings, int operationIndex);
 
 /// Writes each value that differs from the stored one into the operation's section, in the order
-/// input folder, output folder, code, count. "His" is never written.
-void SaveRememberedFields(const app::Settings& settings, int operationIndex, const RememberedFields& current);
+/// input folder, output folder, code, count. "His" is never written. False when a write failed
+/// (the others are still tried).
+bool SaveRememberedFields(const app::Settings& settings, int operationIndex, const RememberedFields& current);
 
 /// The operation whose export files are remembered.
 inline constexpr int kListExportOperation = 11;

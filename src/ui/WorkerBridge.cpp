@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "ui/ActivityLog.h"
+
 namespace fendrel::ui {
 
 // Shared by the bridge, the worker and the calls waiting in the host's queue, so that each of
@@ -60,11 +62,14 @@ struct WorkerBridge::Channel : std::enable_shared_from_this<Channel> {
 
 namespace {
 
-// The worker's side of the log: every call travels to the UI thread and waits there.
+// The worker's side of the log: every call travels to the UI thread and waits there. The
+// banners name the operation the worker runs, from its snapshot: by the time a banner reaches the
+// UI thread the operation list may show another entry.
 class WorkerLogSink : public ops::ILogSink {
 public:
     using RunOnUi = std::function<void(std::function<void()>)>;
-    WorkerLogSink(RunOnUi runOnUi, ops::ILogSink& ui) : runOnUi_(std::move(runOnUi)), ui_(ui) {}
+    WorkerLogSink(RunOnUi runOnUi, ops::ILogSink& ui, std::string label)
+        : runOnUi_(std::move(runOnUi)), ui_(ui), label_(std::move(label)) {}
 
     void AppendLog(std::string_view text) override {
         runOnUi_([&ui = ui_, line = std::string(text)] { ui.AppendLog(line); });
@@ -73,10 +78,14 @@ public:
         runOnUi_([&ui = ui_, line = std::string(text)] { ui.AppendErrorLog(line); });
     }
     void WriteStartBanner() override {
-        runOnUi_([&ui = ui_] { ui.WriteStartBanner(); });
+        runOnUi_([&ui = ui_, line = StartBannerText(label_)] { ui.AppendLog(line); });
     }
     void WriteEndBanner() override {
-        runOnUi_([&ui = ui_] { ui.WriteEndBanner(); });
+        // One call, so no other writer's line comes between the banner and its separator.
+        runOnUi_([&ui = ui_, line = EndBannerText(label_)] {
+            ui.AppendLog(line);
+            ui.WriteSeparator();
+        });
     }
     void WriteSeparator() override {
         runOnUi_([&ui = ui_] { ui.WriteSeparator(); });
@@ -85,6 +94,7 @@ public:
 private:
     RunOnUi runOnUi_;
     ops::ILogSink& ui_;
+    std::string label_;
 };
 
 }  // namespace
@@ -105,7 +115,8 @@ bool WorkerBridge::Start(ops::OperationInputs inputs, OperationWork work, ops::I
     auto channel = channel_;
     auto body = [this, channel, inputs = std::move(inputs), work = std::move(work), &uiSink,
                  onFinished = std::move(onFinished)]() {
-        WorkerLogSink sink([channel](std::function<void()> call) { channel->RunAndWait(std::move(call)); }, uiSink);
+        WorkerLogSink sink([channel](std::function<void()> call) { channel->RunAndWait(std::move(call)); }, uiSink,
+                           inputs.operationLabel);
         try {
             work(inputs, sink);
         } catch (const std::exception& e) {

@@ -22,9 +22,10 @@ public:
     WorkerBridge& operator=(const WorkerBridge&) = delete;
 
     /// Starts `work` on a new thread with its own copy of `inputs`. Every line it writes is
-    /// passed to `uiSink` on the UI thread; when the work has returned, `onFinished` runs on the
-    /// UI thread. False when no thread could be started (nothing runs then). UI thread only; one
-    /// run at a time.
+    /// passed to `uiSink` on the UI thread, its banners as lines that name
+    /// `inputs.operationLabel` (not whatever the window selects meanwhile); when the work has
+    /// returned, `onFinished` runs on the UI thread. False when no thread could be started
+    /// (nothing runs then). UI thread only; one run at a time.
     bool Start(ops::OperationInputs inputs, OperationWork work, ops::ILogSink& uiSink,
                std::function<void()> onFinished);
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "app/Application.h"
 #include "app/Settings.h"
+#include "platform/FileSystem.h"
 #include "support/TempDir.h"
 
 namespace fendrel::app {
@@ -54,12 +58,12 @@ TEST_F(SettingsTest, LongValuesComeBackCut) {
 }
 
 TEST_F(SettingsTest, DamagedFilesReadAsDefaultsAndAreRepairedByTheNextWrite) {
-    struct Case { const char* name; std::string bytes; };
+    struct Case { const char* name; std::string bytes; const char* lastDoAfterWrite; };
     const Case cases[] = {
-        {"empty", ""},
-        {"truncated", "[Info]\nlastDo=1"},
-        {"binary junk", std::string("\x00\xFF\x01[\x9Ax=\x00\n\x80\x80", 11)},
-        {"not GBK", "[Info]\nlastDo=5\nPName=\xFF\xFF\xFF\n"},
+        {"empty", "", ""},
+        {"truncated", "[Info]\nlastDo=1", "1"},
+        {"binary junk", std::string("\x00\xFF\x01[\x9Ax=\x00\n\x80\x80", 11), ""},
+        {"not GBK", "[Info]\nlastDo=5\nPName=\xFF\xFF\xFF\n", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,9 +72,33 @@ TEST_F(SettingsTest, DamagedFilesReadAsDefaultsAndAreRepairedByTheNextWrite) {
         EXPECT_EQ(settings.ReadSetting("Info", "UName"), "");
         ASSERT_TRUE(settings.WriteSetting("Info", "UName", "张三"));
         EXPECT_EQ(settings.ReadSetting("Info", "UName"), "张三");
+        // What the damage left readable survives the repair, and the repair leaves nothing behind.
+        EXPECT_EQ(settings.ReadSetting("Info", "lastDo"), c.lastDoAfterWrite);
+        std::vector<std::string> names;
+        for (const auto& e : platform::EnumerateFolder(dir.path(), "*")) names.push_back(e.name);
+        EXPECT_EQ(names, std::vector<std::string>{"Fendrel.ini"});
     }
 }
 
+TEST_F(SettingsTest, AFileThatExistsButCannotBeReadIsNeverReplaced) {
+    // The tests run as root, who reads any file whatever its mode; links that cannot be followed
+    // to a file give the same "exists but unreadable" answer.
+    platform::CreateOneFolder(dir / "folder");
+    struct Case { const char* name; std::string target; };
+    const Case cases[] = {
+        {"link to a folder", dir / "folder"},
+        {"link to itself", dir / "Fendrel.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((dir / "Fendrel.ini").c_str());
+        ASSERT_EQ(symlink(c.target.c_str(), (dir / "Fendrel.ini").c_str()), 0);
+        EXPECT_FALSE(settings.WriteSetting("Info", "lastDo", "7"));
+        char target[4096] = {};
+        ASSERT_GT(readlink((dir / "Fendrel.ini").c_str(), target, sizeof target - 1), 0) << "replaced by a file";
+        EXPECT_EQ(std::string(target), c.target);
+    }
+}
 TEST_F(SettingsTest, RefusesTextThatWouldCorruptTheFile) {
     EXPECT_FALSE(settings.WriteSetting("Info", "Note", "two\nlines"));
     EXPECT_FALSE(settings.WriteSetting("Info", "Note", "emoji \xF0\x9F\x98\x80"));
@@ -85,6 +113,28 @@ TEST_F(SettingsTest, ConcurrentWritersKeepEveryKey) {
     std::thread a(writer, "A"), b(writer, "B");
     a.join();
     b.join();
+    for (int i = 0; i < kKeys; ++i) {
+        EXPECT_EQ(settings.ReadSetting("Info", "A" + std::to_string(i)), "v") << i;
+        EXPECT_EQ(settings.ReadSetting("Info", "B" + std::to_string(i)), "v") << i;
+    }
+}
+
+TEST_F(SettingsTest, WritersInTwoProcessesKeepEveryKey) {
+    // A second instance started by a link writes the same file while the first one runs.
+    constexpr int kKeys = 60;
+    auto writer = [this](const char* prefix) {
+        for (int i = 0; i < kKeys; ++i) settings.WriteSetting("Info", prefix + std::to_string(i), "v");
+    };
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writer("B");
+        _exit(0);
+    }
+    writer("A");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (int i = 0; i < kKeys; ++i) {
         EXPECT_EQ(settings.ReadSetting("Info", "A" + std::to_string(i)), "v") << i;
         EXPECT_EQ(settings.ReadSetting("Info", "B" + std::to_string(i)), "v") << i;

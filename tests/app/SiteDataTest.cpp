@@ -9,11 +9,11 @@
 namespace fendrel::app {
 namespace {
 
+const std::string kDocumentServer = "[document-server]\nhost = 10.0.0.5\nport = 21\nuser = docusr\npassword = secret\n";
+const std::string kLaserStation = "[laser-station]\nhost = 10.0.0.6\nport = 2121\nuser = laser\npassword = pw\n";
+const std::string kRoster = "[roster]\n-1 | CPU0 | | ADMIN | 1 | 甲 | 信息部\n0x4010 | CPU1 | D1 | PC1 | 22 | 乙 | 电子部\n";
 const std::string kValidSite =
-    "[document-server]\nhost = 10.0.0.5\nport = 21\nuser = docusr\npassword = secret\n"
-    "[laser-station]\nhost = 10.0.0.6\nport = 2121\nuser = laser\npassword = pw\n"
-    "[links]\nhelp = https://help\nrights-request = dingtalk://approve\n"
-    "[roster]\n-1 | CPU0 | | ADMIN | 1 | 甲 | 信息部\n0x4010 | CPU1 | D1 | PC1 | 22 | 乙 | 电子部\n";
+    kDocumentServer + kLaserStation + "[links]\nhelp = https://help\nrights-request = dingtalk://approve\n" + kRoster;
 
 TEST(SiteData, BuiltInDataDescribesTheDemoSite) {
     SiteData site = BuiltInSiteData();
@@ -37,6 +37,9 @@ TEST(SiteData, ParsesProfilesLinksAndRoster) {
     EXPECT_EQ(site.roster[1].diskSerials, "D1");
     EXPECT_EQ(site.roster[0].diskSerials, "");
     EXPECT_EQ(site.roster[1].department, "电子部");
+
+    // Saved by an editor that marks UTF-8 with a byte order mark.
+    EXPECT_EQ(ParseSiteData("\xEF\xBB\xBF" + kValidSite, "company.site").documentServer.host, "10.0.0.5");
 }
 
 TEST(SiteData, ErrorsNameTheFileAndLine) {
@@ -52,6 +55,19 @@ TEST(SiteData, ErrorsNameTheFileAndLine) {
         {"too many records", tooMany, "s.site:402: the roster holds at most 400 records"},
         {"unknown section", "[servers]\n", "s.site:1: unknown section [servers]"},
         {"empty roster", "[links]\nhelp = x\n", "s.site: the roster has no records"},
+        {"no document server", kLaserStation + kRoster, "s.site: no [document-server] section"},
+        {"no laser station", kDocumentServer + kRoster, "s.site: no [laser-station] section"},
+        {"profile without host", "[document-server]\nport = 21\nuser = u\n" + kLaserStation + kRoster,
+         "s.site:1: [document-server] has no host"},
+        {"profile without user", kDocumentServer + "[laser-station]\nhost = h\nport = 21\n" + kRoster,
+         "s.site:6: [laser-station] has no user"},
+        {"profile without port", kDocumentServer + "[laser-station]\nhost = h\nuser = u\n" + kRoster,
+         "s.site:6: [laser-station] has no port"},
+        {"empty host", "[laser-station]\nhost =\n", "s.site:2: empty host"},
+        {"empty user", "[document-server]\nhost = h\nuser = \n", "s.site:3: empty user"},
+        {"UID with a letter", "[roster]\n0 | C | | N | 1a | a | b\n", "s.site:2: UID '1a' is not a decimal number"},
+        {"negative UID", "[roster]\n0 | C | | N | -1 | a | b\n", "s.site:2: UID '-1' is not a decimal number"},
+        {"line not UTF-8", "[links]\nhelp = x\nrights-request = \xC9\xE8\xBC\xC6\n", "s.site:3: the line is not UTF-8 text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,6 +86,32 @@ TEST_F(HeadlessInProcess, OptionsReachTheOperationAndItsWorkerIsWaitedFor) {
     EXPECT_TRUE(HasLineEndingWith(SplitLines(output), "]  @from the worker"));
 }
 
+TEST_F(HeadlessInProcess, TheLinksCodeSurvivesATypeOptionAndAnExplicitCodeWins) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> codeOption;
+        const char* seenCode;
+    };
+    const Case cases[] = {
+        {"the link's code, not the remembered one", std::nullopt, "42"},
+        {"--code over both", "77", "77"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings().WriteSetting("His_22", "IDC_TXT_PNO", "11");
+        ops::OperationInputs seen;
+        auto catalogue = ui::BuiltInCatalogue();
+        catalogue[22].work = [&](const ops::OperationInputs& in, ops::ILogSink&) { seen = in; };
+        hl::HeadlessOptions o;
+        o.outputFolder = dir.path();
+        o.typeIndex = 1;
+        o.code = c.codeOption;
+        EXPECT_EQ(Run(personas::kSales, "fendrel://22,0,42", o, catalogue), hl::exit_status::kSuccess) << output;
+        EXPECT_EQ(seen.code, c.seenCode);
+        EXPECT_EQ(seen.typeIndex, 1);
+    }
+}
+
 TEST_F(HeadlessInProcess, ErrorListLinesAreMarkedAndFailTheRun) {
     auto catalogue = ui::BuiltInCatalogue();
     catalogue[22].work = [](const ops::OperationInputs&, ops::ILogSink& log) { log.AppendErrorLog("12.zip"); };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "DialogFixture.h"
+#include "app/LinkLaunch.h"
 #include "platform/FileSystem.h"
 
 namespace fendrel::test {
@@ -22,6 +23,7 @@ struct LinkCase {
     int selected;      // operation list afterwards
     std::string code;  // code entry afterwards
     bool executed;
+    const char* remembered = nullptr;  // code remembered for the selected operation before the start
 };
 
 class LinkEvaluation : public DialogTest {};
@@ -65,18 +67,36 @@ TEST_F(LinkEvaluation, LinksOfEveryShape) {
          {"程序参数：32,0,x,y,%F0%9F%98%80", "参数0：[32]", "参数1：[0]", "参数2：[x]", "参数3：[y]",
           "★★★参数4不是有效的UTF-8或GBK无法表示，已忽略：[%F0%9F%98%80]", kAuto},
          32, "", true},
+        {"name that leads out of the folder", personas::kMechanical, "fendrel://32,0,x,y,%2F..%2F..%2Fetc",
+         {"程序参数：32,0,x,y,%2F..%2F..%2Fetc", "参数0：[32]", "参数1：[0]", "参数2：[x]", "参数3：[y]",
+          "★★★参数4含有路径或控制字符，不能用作文件名，已忽略：[%2F..%2F..%2Fetc]", kAuto},
+         32, "", true},
+        {"extension that is not UTF-8", personas::kMechanical, "fendrel://32,0,x,\xFFpdf",
+         {"程序参数：32,0,x,\\xFFpdf", "参数0：[32]", "参数1：[0]", "参数2：[x]", "参数3：[\\xFFpdf]",
+          "★★★参数3不是有效的UTF-8或GBK无法表示，已忽略：[\\xFFpdf]", kAuto},
+         32, "", true},
+        {"code that is not UTF-8 is neither filled nor run", personas::kMechanical, "fendrel://28,5,\xFF\xFE",
+         {"程序参数：28,5,\\xFF\\xFE", "参数0：[28]", "参数1：[5]", "参数2：[\\xFF\\xFE]", "下拉框设置：5",
+          "★★★参数2不是有效的UTF-8或GBK无法表示，已忽略：[\\xFF\\xFE]"},
+         28, "R1", false, "R1"},
+        {"code without a GBK form", personas::kPcbDesigner, "fendrel://18,\xF0\x9F\x98\x80",
+         {"程序参数：18,😀", "参数0：[18]", "参数1：[😀]", "★★★参数1不是有效的UTF-8或GBK无法表示，已忽略：[😀]"},
+         18, "", false},
+        {"the link's code wins over the remembered one", personas::kPcbDesigner, "fendrel://18,42",
+         {"程序参数：18,42", "参数0：[18]", "参数1：[42]", kAuto, NotAvailable(18)}, 18, "42", true, "7"},
         {"many kilobytes", personas::kMechanical, "fendrel://32," + bigText,
          {"程序参数：32," + bigText, "参数0：[32]", "参数1：[" + bigText + "]", kAuto}, 32, "", true},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
         platform::DeleteOneFile(dir / "Fendrel.ini");  // each link on a first start
+        if (c.remembered) Settings().WriteSetting(fmt::format("His_{}", c.selected), "IDC_TXT_PNO", c.remembered);
         Start(c.persona, c.link);
         std::size_t before = LogSize();
         dlg->OnTimer(ui::timers::kLinkEvaluation);
         Lines lines = LogLines(before);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(), "程序路径：fendrel " + c.link);
+        EXPECT_EQ(lines.front(), "程序路径：" + app::PrintableForLog("fendrel " + c.link));
         EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), c.lines);
         EXPECT_EQ(dlg->SelectedOperation(), c.selected);
         EXPECT_EQ(Ctl(kCode).text, c.code);
@@ -102,6 +122,39 @@ TEST_F(LinkEvaluation, LinkValuesReachTheSnapshot) {
     EXPECT_EQ(in.linkExtension, "dwg");
     EXPECT_EQ(in.linkName, "图纸");
     EXPECT_EQ(in.operationIndex, 32);
+}
+
+TEST_F(LinkEvaluation, ExtensionOrNameThatIsNoPlainFileNamePartIsDropped) {
+    static constexpr const char kPath[] = "★★★参数{}含有路径或控制字符，不能用作文件名，已忽略：[{}]";
+    struct Case {
+        const char* name;
+        std::string extension;  // parameter 3 as the link carries it
+        std::string linkName;   // parameter 4, percent-encoded
+        std::string storedExtension;
+        std::string storedName;
+        std::string dropped;    // the line that drops a value, empty for none
+    };
+    const Case cases[] = {
+        {"plain", "tar.gz", "a..b", "tar.gz", "a..b", ""},
+        {"name with a slash", "pdf", "a%2Fb", "pdf", "", fmt::format(kPath, 4, "a%2Fb")},
+        {"name with a back slash", "pdf", "..%5Cx", "pdf", "", fmt::format(kPath, 4, "..%5Cx")},
+        {"name with a drive", "pdf", "C%3Ax", "pdf", "", fmt::format(kPath, 4, "C%3Ax")},
+        {"name with a line break", "pdf", "a%0Ab", "pdf", "", fmt::format(kPath, 4, "a%0Ab")},
+        {"name dot dot", "pdf", "%2E%2E", "pdf", "", fmt::format(kPath, 4, "%2E%2E")},
+        {"name dot", "pdf", ".", "pdf", "", fmt::format(kPath, 4, ".")},
+        {"extension dot dot", "..", "n", "", "n", fmt::format(kPath, 3, "..")},
+        {"extension with a back slash", "..\\x", "n", "", "n", fmt::format(kPath, 3, "..\\x")},
+        {"extension with a drive", "C:x", "n", "", "n", fmt::format(kPath, 3, "C:x")},
+        {"extension with a tab", "p\tdf", "n", "", "n", fmt::format(kPath, 3, "p\tdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAndEvaluateLink(personas::kMechanical, "fendrel://32,0,x," + c.extension + "," + c.linkName);
+        EXPECT_EQ(dlg->LinkExtension(), c.storedExtension);
+        EXPECT_EQ(dlg->LinkName(), c.storedName);
+        EXPECT_EQ(LogContains(c.dropped), !c.dropped.empty());
+        EXPECT_TRUE(LogContains(kAuto)) << "a dropped value does not stop the run";
+    }
 }
 
 TEST_F(LinkEvaluation, TypeAndCodeReachTheFieldsForEachTypedOperation) {

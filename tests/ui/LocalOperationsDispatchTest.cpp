@@ -1,5 +1,9 @@
-// The local operations run through the window: the list export's remembered files reach list
-// 1022, and the search takes the number list as the window holds it.
+// The local operations run through the window: each index reaches its own handler, the list
+// export's remembered files reach list 1022, and the search takes the number list as the window
+// holds it.
+#include <algorithm>
+#include <filesystem>
+
 #include <fmt/printf.h>
 
 #include "DialogFixture.h"
@@ -22,6 +26,52 @@ protected:
         return fmt::sprintf("导出图号清单-%04d%02d%02d-%d.csv", now.year, now.month, now.day, n);
     }
 };
+
+TEST_F(LocalOperationsDispatch, EachLocalOperationRunsItsOwnHandler) {
+    for (const char* name : {"P12345_7_ZX-0815_Q235_3.DXF", "P12345_7_ZX-0815_Q235_3.PDF", "ABC 7.pdf", "XYZ-Model.pdf"})
+        WriteFile(dir / (std::string("in/") + name), "x");
+    struct Case {
+        int operation;
+        std::string folder;               ///< where the run puts its files, inside the output folder
+        std::vector<std::string> names;   ///< what that folder holds afterwards
+        std::string summary;
+    };
+    const Case cases[] = {
+        // The selection presets the file type: DXF for operation 2, PDF for the others.
+        {2, "文件重命名指定文件", {"ZX-0815.dxf"}, "  @共计[1]个文件，复制文件[1]个"},
+        {4, "获取指定文件", {"P12345_7_ZX-0815_Q235_3.PDF"}, "  @共计个数【1】个【PDF】"},
+        {6, "文件分类工具第1到50文件夹", {"ABC 7.pdf", "P12345_7_ZX-0815_Q235_3.PDF", "XYZ-Model.pdf"},
+         "  @执行复制PDF文件小计数【3】个"},
+        {9, "线束重命名指定文件", {"ABC 7.PDF.PDF", "P12345_7_ZX-0815_Q235_3.PDF.PDF", "XYZ.PDF"},
+         "  @共计[3]个文件，复制文件[3]个"},
+        {10, "纸质图纸文件夹", {"ABC 7.pdf", "P12345_7_ZX-0815_Q235_3.DXF", "P12345_7_ZX-0815_Q235_3.PDF", "XYZ-Model.pdf"},
+         "  @共计个数【4】个【PDF】"},
+        {11, "", {CsvName(1)}, "  @共计【3】个图号，保存【1】个文件"},
+        {12, "批量序号指定文件", {"ABC 007.PDF"}, "  @共计[3]个文件"},
+    };
+    Start(personas::kMechanical);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        std::filesystem::remove_all(dir / "out");
+        Select(c.operation);
+        ChooseFolders();
+        dlg->OnTextEdited(kNumberList, "ZX-0815");
+        dlg->OnTextEdited(kCount, "500");
+        const std::size_t from = LogSize();
+
+        dlg->OnButton(kExecute);
+
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir / ("out/" + c.folder)))
+            if (e.path().filename() != ".keep") names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names);
+        const std::vector<std::string> lines = LogLines(from);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.summary), lines.end()) << c.summary;
+        EXPECT_TRUE(ErrorLines().empty());
+        EXPECT_TRUE(ControlsEnabled());
+    }
+}
 
 TEST_F(LocalOperationsDispatch, ListExportFillsTheRememberedFiles) {
     for (const char* name : {"A.pdf", "B.PDF", "C.pdf", "D.pdf"}) WriteFile(dir / (std::string("in/") + name), "x");

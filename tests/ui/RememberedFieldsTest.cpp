@@ -63,6 +63,21 @@ TEST_F(Remembered, OnlyChangedValuesAreWritten) {
     EXPECT_FALSE(app::HasIniValue("His_9", "IDC_TXT_FOLDERSRC", dir / "Fendrel.ini"));
 }
 
+TEST_F(Remembered, AValueThatCannotBeSavedIsReportedAndTheOthersAreStillSaved) {
+    Start(personas::kLaser);
+    Select(1);
+    dlg->OnTextEdited(kCode, "P😀1");  // no GBK form, so the settings file cannot take it
+    dlg->SaveRememberedFields(1);
+    EXPECT_EQ(LogLines().back(), "★★★保存输入记录失败【" + (dir / "Fendrel.ini") + "】");
+    EXPECT_FALSE(app::HasIniValue("His_1", "IDC_TXT_PNO", dir / "Fendrel.ini"));
+    EXPECT_EQ(Setting("His_1", "IDC_TXT_CNT"), "500");
+
+    std::size_t before = LogSize();
+    dlg->OnTextEdited(kCode, "P00001");
+    dlg->SaveRememberedFields(1);
+    EXPECT_EQ(LogSize(), before) << "a save that works says nothing";
+}
+
 TEST_F(Remembered, ExportListShowsExactlyCntEntries) {
     struct Case {
         const char* name;

@@ -2,6 +2,7 @@
 #include "DialogFixture.h"
 #include "platform/FileSystem.h"
 #include "ui/ActivityLog.h"
+#include "ui/DialogTemplate.h"
 
 namespace fendrel::test {
 namespace {
@@ -46,6 +47,24 @@ TEST_F(Window, InitialisationLogsAndFillsInItsOrder) {
     EXPECT_EQ(host.timers, (std::map<int, int>{{ui::timers::kMarquee, 200},
                                                {ui::timers::kVersionCheck, 2000},
                                                {ui::timers::kLinkEvaluation, 950}}));
+}
+
+TEST_F(Window, TheTemplatesHiddenControlsAreThereButNeverShown) {
+    const std::map<int, std::string> hidden = {
+        {1004, "PDF文件类型"}, {1005, "DXF文件类型"}, {1014, ""},   {1015, ""}, {1026, "源头的文件夹"},
+        {1027, "输出的文件夹"}, {1028, "选择文件后缀名"}, {1034, ""}, {1040, ""}, {1041, ""},
+    };
+    std::map<int, std::string> inTemplate;
+    for (const ui::ControlTemplate& t : ui::DialogTemplate())
+        if (!t.visible) inTemplate[t.id] = t.initialText;
+    EXPECT_EQ(inTemplate, hidden);
+    Start(personas::kAdministrator);
+    for (int op = 0; op < ui::kOperationCount; ++op) Select(op);
+    for (const auto& [id, text] : hidden) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(Ctl(id).visible);
+        EXPECT_EQ(Ctl(id).text, text);
+    }
 }
 
 TEST_F(Window, WorkstationNotInTheRosterIsTold) {
@@ -144,18 +163,29 @@ TEST_F(Window, SelectingALogLineShowsItAndOpensAFetchedFile) {
     EXPECT_TRUE(Ctl(kActivityLog).items.empty());
 }
 
-TEST_F(Window, LogIsEmptiedOnlyWhenItHasMoreThan4000Lines) {
-    Start(personas::kMechanical);
-    while (LogSize() < 4000) dlg->AppendLog("filler");
-    dlg->AppendLog("line 4001");
-    EXPECT_EQ(LogSize(), 4001u);
-    EXPECT_EQ(Ctl(kActivityLog).selection, 4000);
-    observed.changes.clear();
-    dlg->AppendLog("after the limit");
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"after the limit"});
-    EXPECT_EQ(Ctl(kActivityLog).selection, 0);
-    EXPECT_EQ(observed.changes.front(), std::make_pair(kActivityLog, ui::ControlAspect::Items));
-    EXPECT_EQ(observed.appended.back(), std::make_pair(kActivityLog, Ctl(kActivityLog).items[0]));
+TEST_F(Window, EachListIsEmptiedOnlyWhenItHasMoreThan4000Lines) {
+    struct Case {
+        const char* name;
+        int list;
+        void (ui::CFendrelDlg::*append)(std::string_view);
+    };
+    for (const Case& c : {Case{"activity log", kActivityLog, &ui::CFendrelDlg::AppendLog},
+                          Case{"error list", kErrorList, &ui::CFendrelDlg::AppendErrorLog}}) {
+        SCOPED_TRACE(c.name);
+        Start(personas::kMechanical);
+        auto size = [&] { return Ctl(c.list).items.size(); };
+        while (size() < 4000) (dlg.get()->*c.append)("filler");
+        (dlg.get()->*c.append)("line 4001");
+        EXPECT_EQ(size(), 4001u);
+        EXPECT_EQ(Ctl(c.list).selection, 4000);
+        observed.changes.clear();
+        (dlg.get()->*c.append)("after the limit");
+        ASSERT_EQ(size(), 1u);
+        EXPECT_EQ(WithoutTime(Ctl(c.list).items[0]), "after the limit");
+        EXPECT_EQ(Ctl(c.list).selection, 0);
+        EXPECT_EQ(observed.changes.front(), std::make_pair(c.list, ui::ControlAspect::Items));
+        EXPECT_EQ(observed.appended.back(), std::make_pair(c.list, Ctl(c.list).items[0]));
+    }
 }
 
 TEST_F(Window, ExportFileDoubleClickOpensItInTheRememberedFolder) {

@@ -98,6 +98,33 @@ TEST_F(Workers, NothingOpensASecondRunWhileOneIsUnderWay) {
     EXPECT_TRUE(ControlsEnabled());
 }
 
+TEST_F(Workers, BannersNameTheRunningOperationWhateverTheListShowsMeanwhile) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto catalogue = ui::BuiltInCatalogue();
+    catalogue[13].work = [released](const ops::OperationInputs&, ops::ILogSink& log) {
+        log.WriteStartBanner();
+        released.wait();
+        log.WriteEndBanner();
+    };
+    // The link's evaluation moves the selection to 32 while the PCB upload is under way.
+    Start(personas::kPcbDesigner, "fendrel://32,0", catalogue);
+    Select(13);
+    dlg->OnFolderChosen(ui::FolderRole::Input, dir.path());
+    dlg->Execute();
+    const std::string label = "★【设计】ＰＣＢ上传●";
+    while (!LogContains(ui::StartBannerText(label))) host.queue.WaitAndRun(std::chrono::milliseconds(20));
+    dlg->OnTimer(ui::timers::kLinkEvaluation);
+    ASSERT_EQ(dlg->SelectedOperation(), 32);
+
+    release.set_value();
+    WaitForWorker();
+    std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], ui::EndBannerText(label));
+    EXPECT_EQ(lines.back(), ui::SeparatorText());
+}
+
 TEST_F(Workers, ClosingTheWindowReleasesAWorkerWaitingForItsLine) {
     std::atomic<bool> returned{false};
     StartWithWork([&](const ops::OperationInputs&, ops::ILogSink& log) {

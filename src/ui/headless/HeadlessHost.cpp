@@ -92,8 +92,14 @@ bool ReadNumberList(const std::string& path, std::string& list, std::string& err
 
 void ApplyOptions(CFendrelDlg& dlg, const HeadlessOptions& o, const std::string& numberList) {
     // The type first: its selection update reloads the remembered fields, which the other
-    // options then replace.
-    if (o.typeIndex) dlg.OnSelectionChanged(ids::kTypeSelector, *o.typeIndex);
+    // options then replace. The update would also put the remembered code over the one the
+    // link gave, so the code field keeps what it held (the remembered fields of the same
+    // operation are back already, and only the code is the link's); --code below still wins.
+    if (o.typeIndex) {
+        std::string code = dlg.GetControl(ids::kCode).text;
+        dlg.OnSelectionChanged(ids::kTypeSelector, *o.typeIndex);
+        dlg.OnTextEdited(ids::kCode, code);
+    }
     if (o.inputFolder) dlg.OnFolderChosen(FolderRole::Input, *o.inputFolder);
     if (o.outputFolder) dlg.OnFolderChosen(FolderRole::Output, *o.outputFolder);
     if (o.code) dlg.OnTextEdited(ids::kCode, *o.code);
