@@ -118,7 +118,12 @@ std::optional<std::string> CFTPClient::ServerArgument(CCommand::Id command, cons
         return std::nullopt;
     }
     std::optional<std::string> converted = ToServerText(argument, logonSettings_.serverCharset);
-    if (!converted) ReportInternalError("Cannot convert \"" + argument + "\" to the server's character set", __LINE__);
+    if (!converted) {
+        // Error reports reach logs and observers: a password is named, never quoted.
+        const bool secret = command == CCommand::Id::PASS || command == CCommand::Id::ACCT;
+        const std::string what = secret ? "the argument of " + CCommand::Info(command).Name() : "\"" + argument + "\"";
+        ReportInternalError("Cannot convert " + what + " to the server's character set", __LINE__);
+    }
     return converted;
 }
 
@@ -179,6 +184,8 @@ int CFTPClient::DeleteRemoteFile(const std::string& remotePath) { return SimpleC
 
 int CFTPClient::RenameRemote(const std::string& oldPath, const std::string& newPath) {
     return Guarded(__LINE__, -1, [&] {
+        // A new name that cannot go out must not leave the server waiting for RNTO.
+        if (!ServerArgument(CCommand::Id::RNTO, newPath)) return -1;
         if (!SendCommandLine(CCommand::Id::RNFR, {oldPath})) return -1;
         if (!ReadReply(lastReply_)) return -1;
         if (lastReply_.CodeBeginsWith('3')) return SimpleCommand(CCommand::Id::RNTO, {newPath});

@@ -148,10 +148,12 @@ int CFTPClient::UploadFromFile(const std::string& localPath, const std::string& 
 bool CFTPClient::DownloadToStream(const std::string& remotePath, ITransferNotification& stream,
                                   const TransferRepresentation& representation) {
     return Guarded(__LINE__, false, [&] {
-        if (!ServerArgument(CCommand::Id::RETR, remotePath)) return false;
+        // A name that cannot go out ends the transfer before its first command, but observers
+        // still hear of the transfer that failed.
+        const bool sendable = ServerArgument(CCommand::Id::RETR, remotePath).has_value();
         // The size of a file depends on the representation and servers refuse SIZE in ASCII
         // mode, so TYPE comes first (RunDataCommand then finds it set).
-        const bool typed = SetRepresentation(representation) == 0;
+        const bool typed = sendable && SetRepresentation(representation) == 0;
         std::int64_t remoteSize = 0;
         const bool sized = typed && QueryRemoteSize(remotePath, remoteSize) == 0;
         const std::string name = stream.StreamName();

@@ -218,6 +218,15 @@ TEST(ScriptedProtocol, Logon) {
              EXPECT_FALSE(s.observer.HasError("Logon failed."));
          },
          Commands{"USER fendrel", "PASS secret"}},
+        {"a password without a form in the server's character set is never sent nor quoted",
+         FtpScript().Reply("220 hi").On("USER fendrel", "331 pw"),
+         [](Session& s) {
+             s.logon.password = "pw\xF0\x9F\x98\x80";
+             EXPECT_FALSE(s.client.LogOn(s.logon));
+             EXPECT_TRUE(s.observer.HasError("the argument of PASS"));
+             EXPECT_FALSE(s.observer.HasError("pw"));
+         },
+         Commands{"USER fendrel"}},
         {"an account request that is never satisfied reports Logon failed.",
          FtpScript().Reply("220 hi").On("USER fendrel", "331 pw").On("PASS secret", "332 account").On("ACCT", "332 still"),
          [](Session& s) {
@@ -325,6 +334,8 @@ TEST(ScriptedProtocol, SingleCommands) {
              EXPECT_TRUE(s.observer.HasError("character set"));
              EXPECT_EQ(s.client.DeleteRemoteFile("a\r\nDELE b"), -1);
              EXPECT_TRUE(s.observer.HasError("line end"));
+             // The server is never left waiting for a new name that cannot be sent.
+             EXPECT_EQ(s.client.RenameRemote("a", "bad \xF0\x9F\x98\x80"), -1);
              EXPECT_EQ(s.client.MakeRemoteDirectory("图纸"), 0);
              EXPECT_EQ(s.client.ChangeDirectory("图纸/零件"), 0);
          }},
