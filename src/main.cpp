@@ -69,6 +69,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+#if FENDREL_WITH_QT
+    if (!cl.headless) {
+        if (std::string why = ui::qt::WhyNoDisplay(); !why.empty()) {
+            std::fprintf(stderr, "fendrel: %s\n", why.c_str());
+            return 2;
+        }
+    }
+#endif
+
     app::CFendrelApp application({cl.programDirectory, cl.fullCommandLine, cl.link, workstation.get()});
     if (cl.headless)
         return ui::headless::RunHeadless({application, site, *workstation, headlessOptions});

@@ -2,11 +2,27 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 #include "ui/FendrelDlg.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtHost.h"
 
 namespace fendrel::ui::qt {
+
+std::string WhyNoDisplay() {
+#if defined(__linux__)
+    // A platform chosen by hand (offscreen, vnc, ...) needs no display server.
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return {};
+    }
+    return "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+           "use --headless to run without a window";
+#else
+    return {};
+#endif
+}
 
 int RunQtWindow(WindowRun run) {
     QApplication application(run.argc, run.argv);

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the window model in the Qt main window until the user closes it.
+#include <string>
+
 #include "app/Application.h"
 #include "app/SiteData.h"
 #include "platform/Workstation.h"
@@ -13,6 +15,10 @@ struct WindowRun {
     int& argc;
     char** argv;
 };
+
+/// Empty when a window can be shown here; otherwise why not. Qt aborts the process when it
+/// finds no display, so the caller asks first and can say so in one line.
+std::string WhyNoDisplay();
 
 /// Opens the main window, runs its initialisation (the link, if any, runs 950 ms later) and
 /// returns when the window has closed. The process's exit status.
