@@ -96,6 +96,19 @@ TEST(MainWindow, SelectingAnOperationUpdatesHelpFieldsAndEnabledGroups) {
     EXPECT_FALSE(f.Widget(ids::kInputFolder)->isEnabled());
 }
 
+TEST(MainWindow, ArrowKeysWalkTheOperationListWhoseFocusSurvivesEachUpdate) {
+    WindowFixture f;
+    QListWidget* list = f.List(ids::kOperationList);
+    SelectOperation(f, 6);
+    ASSERT_TRUE(f.WaitFor([&] { return list->hasFocus(); }));
+    // Each selection update disables and re-enables the list; the next key must still reach it.
+    for (int expected : {7, 8}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(f.model->SelectedOperation(), expected);
+        EXPECT_TRUE(list->hasFocus());
+    }
+}
+
 TEST(MainWindow, LogLinesShowInTheNotesFieldAndDoubleClickEmptiesTheLog) {
     WindowFixture f;
     QListWidget* log = f.List(ids::kActivityLog);
@@ -115,7 +128,7 @@ TEST(MainWindow, FetchedFileLinesOpenTheirFile) {
     WindowFixture f;
     f.model->AppendLog("  @获取文件成功【/tmp/图纸 A.pdf】");
     QListWidget* log = f.List(ids::kActivityLog);
-    ClickRow(log, 0);  // another line first, so the fetched line's selection is a change
+    ASSERT_EQ(log->currentRow(), log->count() - 1);  // the newest line is selected already
     ClickRow(log, log->count() - 1);
     ASSERT_EQ(f.opened.urls.size(), 1u);
     EXPECT_EQ(f.opened.urls[0].toLocalFile(), QStringLiteral("/tmp/图纸 A.pdf"));

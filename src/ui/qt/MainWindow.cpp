@@ -132,8 +132,15 @@ QWidget* MainWindow::CreateWidget(const ControlTemplate& control) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         list->setUniformItemSizes(true);  // the log holds up to 4000 lines
-        connect(list, &QListWidget::currentRowChanged, this, [this, id](int row) {
+        list->viewport()->installEventFilter(this);
+        connect(list, &QListWidget::currentRowChanged, this, [this, id, list](int row) {
+            if (pressedList_ == list->viewport()) pressChangedRow_ = true;
             if (!mirroring_) model_.OnSelectionChanged(id, row);
+        });
+        connect(list, &QListWidget::pressed, this, [this, id, list](const QModelIndex& index) {
+            const bool sent = pressedList_ == list->viewport() && pressChangedRow_;
+            pressedList_ = nullptr;
+            if (!sent && !mirroring_) model_.OnSelectionChanged(id, index.row());
         });
         connect(list, &QListWidget::itemDoubleClicked, this, [this, id](QListWidgetItem*) {
             model_.OnDoubleClick(id);
@@ -188,8 +195,27 @@ void MainWindow::OnControlChanged(int controlId, ControlAspect aspect) {
     case ControlAspect::Text: ShowText(controlId); break;
     case ControlAspect::Items: ShowItems(controlId); break;
     case ControlAspect::Selection: ShowSelection(controlId); break;
-    case ControlAspect::Enabled: ControlWidget(controlId)->setEnabled(model_.GetControl(controlId).enabled); break;
+    case ControlAspect::Enabled: ShowEnabled(controlId); break;
     case ControlAspect::Visible: ControlWidget(controlId)->setVisible(model_.GetControl(controlId).visible); break;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressedList_ = watched;
+        pressChangedRow_ = false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MainWindow::ShowEnabled(int id) {
+    QWidget* widget = ControlWidget(id);
+    const bool enabled = model_.GetControl(id).enabled;
+    if (!enabled && widget->hasFocus()) focusWhileDisabled_ = widget;
+    widget->setEnabled(enabled);
+    if (enabled && focusWhileDisabled_ == widget) {
+        widget->setFocus();
+        focusWhileDisabled_ = nullptr;
     }
 }
 
@@ -210,7 +236,7 @@ void MainWindow::ShowState(int id) {
     ShowText(id);
     ShowItems(id);
     QWidget* widget = ControlWidget(id);
-    widget->setEnabled(model_.GetControl(id).enabled);
+    ShowEnabled(id);
     widget->setVisible(model_.GetControl(id).visible);
 }
 

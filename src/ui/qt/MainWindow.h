@@ -5,6 +5,7 @@
 #include <map>
 
 #include <QDialog>
+#include <QPointer>
 
 #include "ui/DialogObserver.h"
 #include "ui/DialogTemplate.h"
@@ -32,12 +33,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* CreateWidget(const ControlTemplate& control);
     void BindShortcuts();
     void ShowState(int id);
     void ShowText(int id);
+    void ShowEnabled(int id);
     void ShowItems(int id);
     void ShowSelection(int id);
 
@@ -46,6 +49,15 @@ private:
     /// True while the view copies the model's state into a widget, so that the widget's change
     /// signals are not sent back to the model as user actions.
     bool mirroring_ = false;
+    /// The widget that had the keyboard focus when the model disabled it. The model disables
+    /// and re-enables the operation list and Execute within one selection update; Qt would
+    /// otherwise hand the focus on to the next field for good.
+    QPointer<QWidget> focusWhileDisabled_;
+    /// The list whose viewport took the last mouse press, and whether that press changed its
+    /// row: a click on the row already selected is a selection all the same, as the users'
+    /// list boxes report it.
+    QObject* pressedList_ = nullptr;
+    bool pressChangedRow_ = false;
 };
 
 }  // namespace fendrel::ui::qt
