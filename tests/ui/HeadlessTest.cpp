@@ -133,6 +133,7 @@ TEST_F(HeadlessInProcess, ExitStatusFollowsWhatHappened) {
     };
     const Case cases[] = {
         {"ran", personas::kMechanical, "fendrel://32,0", hl::exit_status::kSuccess},
+        {"ran after dropping a link name", personas::kMechanical, "fendrel://32,0,x,y,%E5%9B", hl::exit_status::kSuccess},
         {"refused by the rules", personas::kGuestUidZero, "fendrel://20,1,ABC", hl::exit_status::kRefused},
         {"no operation named", personas::kMechanical, "fendrel://32", hl::exit_status::kRefused},
         {"check failed", personas::kSales, "fendrel://22,0,0", hl::exit_status::kFailure},

@@ -53,6 +53,8 @@ public:
     }
 
     bool Failed() const { return failed_; }
+    /// The lines so far are printed for the user, but they are not the operation's failures.
+    void ForgetFailures() { failed_ = false; }
 
 private:
     std::FILE* out_;
@@ -180,7 +182,11 @@ int RunHeadless(HeadlessRun run) {
     // The link at once: no window has to settle first.
     bool wantsExecution = dlg.ApplyLinkSelection();
     ApplyOptions(dlg, run.options, numberList);
-    if (wantsExecution) dlg.AutoExecuteFromLink();
+    // A link value that was dropped is a warning about the link, not a failure of the run.
+    if (wantsExecution) {
+        printer.ForgetFailures();
+        dlg.AutoExecuteFromLink();
+    }
 
     while (dlg.WorkerRunning()) host.queue.WaitAndRun(std::chrono::milliseconds(100));
     host.queue.RunPending();
