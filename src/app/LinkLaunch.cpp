@@ -49,7 +49,11 @@ std::vector<std::string> SplitLinkParameters(std::string_view cleaned) {
     return parameters;
 }
 
-std::uint32_t LinkNumber(std::string_view parameter) { return text::ParseUnsigned(parameter, 10); }
+std::uint32_t LinkNumber(std::string_view parameter) {
+    // A link number is its leading digits: a blank or a sign before them makes it no number.
+    if (parameter.empty() || parameter.front() < '0' || parameter.front() > '9') return 0;
+    return text::ParseUnsigned(parameter, 10);
+}
 
 LinkFields LinkFieldsFor(std::uint32_t operation) {
     switch (operation) {

@@ -39,6 +39,7 @@ TEST(LinkLaunch, NumbersReadTheirLeadingDigits) {
     EXPECT_EQ(app::LinkNumber("34"), 34u);
     EXPECT_EQ(app::LinkNumber("12abc"), 12u);
     EXPECT_EQ(app::LinkNumber("abc"), 0u);
+    for (const char* notLeadingDigits : {" 31", "-5", "+5", ""}) EXPECT_EQ(app::LinkNumber(notLeadingDigits), 0u) << notLeadingDigits;
     EXPECT_EQ(app::LinkNumber("99999999999"), 0xFFFFFFFFu);
 }
 
