@@ -3,9 +3,9 @@
 //
 //     bench_ftp_transfer [MiB [rounds]]     (default 256 MiB, 3 rounds)
 //
-// The client runs as the program builds it (2048-byte blocks) and, for comparison, with 64 KiB
-// blocks. Every transfer starts from an empty target and is checked for its size. The machine
-// is shared, so each figure is the best of the rounds.
+// The client runs with its default 64 KiB blocks and, to show what the block size costs, with
+// 2048-byte blocks. Every transfer starts from an empty target and is checked for its size.
+// The machine is shared, so each figure is the best of the rounds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -105,10 +105,10 @@ int main(int argc, char** argv) {
     const std::vector<std::pair<std::string, std::function<bool()>>> runs = {
         {"client upload (2048-byte blocks)", clientUpload(2048, "client.bin")},
         {"curl upload", curl("-T " + source + " " + url + "curl.bin", server.Root() + "/curl.bin")},
-        {"client upload (64 KiB blocks)", clientUpload(65536, "client64.bin")},
+        {"client upload (64 KiB blocks)", clientUpload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin")},
         {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down)},
         {"curl download", curl("-o " + down + " " + url + "curl.bin", down)},
-        {"client download (64 KiB blocks)", clientDownload(65536, "client64.bin", down)},
+        {"client download (64 KiB blocks)", clientDownload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin", down)},
     };
 
     fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server, best of {} rounds\n", mebibytes,
