@@ -156,6 +156,20 @@ TEST_F(RealServer, ResumeSendsOnlyTheMissingPart) {
     }
 }
 
+// Without observers an upload goes from the file to the connection without the client's
+// buffer, in pieces of 1 MiB: a file of several pieces and a tail, whole and resumed.
+TEST_F(RealServer, UploadsWithoutObserversSendStraightFromTheFile) {
+    client_.DetachObserver(&observer_);
+    const std::string content = RandomBytes(3 * 1024 * 1024 + 4321, 4);
+    WriteFile(local_ / "big.bin", content);
+    EXPECT_EQ(client_.UploadFromFile(local_ / "big.bin", "big.bin", kImage), 0);
+    EXPECT_TRUE(ReadFile(OnDisk("big.bin")) == content);
+
+    WriteFile(OnDisk("big.bin"), content.substr(0, 1500000));
+    EXPECT_EQ(client_.UploadFromFile(local_ / "big.bin", "big.bin", kImage), 0);
+    EXPECT_TRUE(ReadFile(OnDisk("big.bin")) == content) << "the rest is appended from the remote size";
+}
+
 TEST_F(RealServer, DownloadResumesFromTheLocalSize) {
     const std::string content = RandomBytes(150 * 1024, 3);
     WriteFile(OnDisk("g.bin"), content);

@@ -6,6 +6,9 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#if defined(__linux__)
+#include <sys/sendfile.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,14 +167,57 @@ std::size_t CBlockingSocket::Send(const void* bytes, std::size_t length, std::ui
     while (sent < length) {
         if (WaitFor(handle_, POLLOUT, ToMilliseconds(timeoutSeconds)) == 0) Fail("Send timeout", 0);
         // MSG_NOSIGNAL: a peer that went away is an error of this call, not a process signal.
-        const ssize_t count = ::send(handle_, next + sent, length - sent, MSG_NOSIGNAL);
+        // MSG_DONTWAIT: a blocking send would wait for room for all of the rest, without
+        // limit; this one takes what fits and the loop waits, with its limit, for more room.
+        const ssize_t count = ::send(handle_, next + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
             Fail("Send");
         }
         sent += static_cast<std::size_t>(count);
     }
     return sent;
+}
+
+std::size_t CBlockingSocket::SendFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) {
+#if defined(__linux__)
+    const int source = ::fileno(file);
+    off_t position = ::ftello(file);
+    if (source < 0 || position < 0) return IBlockingSocket::SendFile(file, length, timeoutSeconds);
+    // Like Send, every pass takes what fits without blocking and then waits, with the limit,
+    // for more room; sendfile has no flag for that, so the socket does not block meanwhile.
+    const int flags = ::fcntl(handle_, F_GETFL);
+    if (flags < 0 || ::fcntl(handle_, F_SETFL, flags | O_NONBLOCK) != 0) Fail("Send");
+    std::size_t sent = 0;
+    int error = 0;
+    const char* label = "Send";
+    while (sent < length) {
+        if (WaitFor(handle_, POLLOUT, ToMilliseconds(timeoutSeconds)) == 0) {
+            label = "Send timeout";
+            break;
+        }
+        const ssize_t count = ::sendfile(handle_, source, &position, length - sent);
+        if (count < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            error = errno;
+            break;
+        }
+        if (count == 0) break;  // the end of the file
+        sent += static_cast<std::size_t>(count);
+    }
+    ::fcntl(handle_, F_SETFL, flags);
+    // sendfile read the file past the stream's position; the stream continues behind it.
+    ::fseeko(file, position, SEEK_SET);
+    if (std::strcmp(label, "Send timeout") == 0) Fail(label, 0);
+    if (error == EINVAL || error == ENOSYS) {
+        // A file the system cannot send from (a pipe, say) is sent in blocks.
+        if (sent == 0) return IBlockingSocket::SendFile(file, length, timeoutSeconds);
+    }
+    if (error != 0) Fail(label, error);
+    return sent;
+#else
+    return IBlockingSocket::SendFile(file, length, timeoutSeconds);
+#endif
 }
 
 std::size_t CBlockingSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) {
@@ -229,7 +275,5 @@ std::string CBlockingSocket::GetHostByAddr(const SocketAddress& address) const {
     if (status != 0) Fail("GetHostByAddr", status == EAI_SYSTEM ? errno : status);
     return name;
 }
-
-std::unique_ptr<IBlockingSocket> CreateBlockingSocket() { return std::make_unique<CBlockingSocket>(); }
 
 }  // namespace nsSocket
