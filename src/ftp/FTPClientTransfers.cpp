@@ -28,7 +28,8 @@ std::string SystemMessage(int error) { return std::error_code(error, std::generi
 
 using Clock = std::chrono::steady_clock;
 
-// The piece an upload hands to the system at once when it sends straight from a file.
+// The piece a transfer hands to the system at once when it moves bytes straight between a file
+// and the connection.
 constexpr std::size_t kDirectSendBytes = 1 << 20;
 
 // A wait that ran out, as opposed to a connection that failed: the server has stopped answering.
@@ -375,6 +376,16 @@ bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNo
             Notify([&](ClientObserver& o) { o.OnBytesReceived(buffer_.data(), count); });
             if (!stream.ConsumeReceived(buffer_.data(), count)) {
                 stored = false;
+                break;
+            }
+            // As with uploads: without observers, once the first block has made the local
+            // file, the rest goes from the connection to the file without this process's copy.
+            if (std::FILE* file = observers_.empty() ? stream.FileForReceive() : nullptr) {
+                const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
+                do {
+                    count = dataSocket.ReceiveFile(file, piece, timeoutSeconds_);
+                    total += static_cast<std::int64_t>(count);
+                } while (!abortRequested_ && count == piece);
                 break;
             }
             count = dataSocket.Receive(buffer_.data(), buffer_.size(), timeoutSeconds_);

@@ -37,6 +37,7 @@ public:
     bool ConsumeReceived(const unsigned char* buffer, std::size_t count) override;
     bool FillForSend(unsigned char* buffer, std::size_t capacity, std::size_t& count) override;
     std::FILE* FileForSend() override { return file_; }
+    std::FILE* FileForReceive() override { return file_; }
 
 private:
     static constexpr std::size_t kBufferBytes = 64 * 1024;

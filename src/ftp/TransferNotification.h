@@ -24,6 +24,9 @@ public:
     /// the stream is a plain file: the client may then send straight from it, moving the
     /// position as FillForSend would. Null for every other stream.
     virtual std::FILE* FileForSend() { return nullptr; }
+    /// The open file that ConsumeReceived writes to, once it is open, when the stream is a
+    /// plain file: the client may then write received bytes straight to it. Null otherwise.
+    virtual std::FILE* FileForReceive() { return nullptr; }
 };
 
 }  // namespace nsFTP

@@ -455,6 +455,11 @@ std::size_t CountdownSocket::SendFile(std::FILE* file, std::size_t length, std::
     return inner_->SendFile(file, length, timeoutSeconds);
 }
 
+std::size_t CountdownSocket::ReceiveFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) {
+    Step("Receive", "Receive timeout");
+    return inner_->ReceiveFile(file, length, timeoutSeconds);
+}
+
 std::size_t CountdownSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) {
     Step("Receive", "Receive timeout");
     return inner_->Receive(buffer, capacity, timeoutSeconds);

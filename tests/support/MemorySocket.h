@@ -133,6 +133,7 @@ public:
     nsSocket::SocketAddress GetHostByName(const std::string& host, std::uint16_t port) const override;
     std::string GetHostByAddr(const nsSocket::SocketAddress& address) const override;
     std::size_t SendFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) override;
+    std::size_t ReceiveFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) override;
 
 protected:
     void AdoptHandle(nsSocket::SocketHandle handle) override;

@@ -11,6 +11,7 @@
 #endif
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -217,6 +218,63 @@ std::size_t CBlockingSocket::SendFile(std::FILE* file, std::size_t length, std::
     return sent;
 #else
     return IBlockingSocket::SendFile(file, length, timeoutSeconds);
+#endif
+}
+
+std::size_t CBlockingSocket::ReceiveFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) {
+#if defined(__linux__)
+    const int target = ::fileno(file);
+    int pipeEnds[2];
+    if (target < 0 || std::fflush(file) != 0 || ::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return IBlockingSocket::ReceiveFile(file, length, timeoutSeconds);
+    // A larger pipe moves more per pair of calls; the system may refuse, which only costs calls.
+    ::fcntl(pipeEnds[1], F_SETPIPE_SZ, static_cast<int>(std::min<std::size_t>(length, 1 << 20)));
+    // splice refuses a file opened for appending; written through its descriptor, which stands
+    // at the end, it grows the same way.
+    const int fileFlags = ::fcntl(target, F_GETFL);
+    const bool appending = fileFlags >= 0 && (fileFlags & O_APPEND) != 0;
+    if (appending && (::lseek(target, 0, SEEK_END) < 0 || ::fcntl(target, F_SETFL, fileFlags & ~O_APPEND) != 0)) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return IBlockingSocket::ReceiveFile(file, length, timeoutSeconds);
+    }
+    std::size_t received = 0;
+    int error = 0;
+    const char* label = nullptr;
+    while (received < length && label == nullptr) {
+        if (WaitFor(handle_, POLLIN, ToMilliseconds(timeoutSeconds)) == 0) {
+            label = "Receive timeout";
+            break;
+        }
+        const ssize_t in = ::splice(handle_, nullptr, pipeEnds[1], nullptr, length - received, SPLICE_F_MOVE);
+        if (in < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            label = "Receive";
+            break;
+        }
+        if (in == 0) break;  // the peer closed
+        for (ssize_t left = in; left > 0;) {
+            const ssize_t out = ::splice(pipeEnds[0], nullptr, target, nullptr, static_cast<std::size_t>(left), SPLICE_F_MOVE);
+            if (out <= 0) {
+                if (out < 0 && errno == EINTR) continue;
+                error = out < 0 ? errno : EIO;
+                label = "Write";
+                break;
+            }
+            left -= out;
+        }
+        if (label == nullptr) received += static_cast<std::size_t>(in);
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    if (appending) ::fcntl(target, F_SETFL, fileFlags);
+    if (label != nullptr && std::strcmp(label, "Receive") == 0 && (error == EINVAL || error == ENOSYS) && received == 0)
+        return IBlockingSocket::ReceiveFile(file, length, timeoutSeconds);  // a socket the system cannot splice from
+    if (label != nullptr) Fail(label, error);
+    return received;
+#else
+    return IBlockingSocket::ReceiveFile(file, length, timeoutSeconds);
 #endif
 }
 

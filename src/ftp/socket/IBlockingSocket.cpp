@@ -25,4 +25,16 @@ std::size_t IBlockingSocket::SendFile(std::FILE* file, std::size_t length, std::
     return sent;
 }
 
+std::size_t IBlockingSocket::ReceiveFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) {
+    std::vector<unsigned char> block(std::min<std::size_t>(length, 256 * 1024));
+    std::size_t received = 0;
+    while (received < length) {
+        const std::size_t count = Receive(block.data(), std::min(block.size(), length - received), timeoutSeconds);
+        if (count == 0) break;
+        if (std::fwrite(block.data(), 1, count, file) != count) throw CBlockingSocketException("Write", errno != 0 ? errno : EIO);
+        received += count;
+    }
+    return received;
+}
+
 }  // namespace nsSocket
