@@ -11,6 +11,7 @@
 // report gives the lowest, the median and the highest of the runs.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,9 +32,13 @@ namespace {
 
 using fendrel::test::RealFtpServer;
 
-double Seconds(const std::function<bool()>& run, bool& ok) {
+// Wall-clock seconds of one transfer, and the processor seconds this process spent on it (the
+// client's work; curl's is its own process's and shows as about 0).
+double Seconds(const std::function<bool()>& run, bool& ok, double& processorSeconds) {
+    const std::clock_t processorStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
     ok = run();
+    processorSeconds = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -58,6 +63,7 @@ std::uintmax_t SizeOf(const std::string& path) {
 struct Row {
     std::string name;
     std::vector<double> rates;  // MiB/s, one per run
+    std::vector<double> processor;  // seconds of this process's processor time, one per run
     bool ok = false;
 };
 
@@ -139,7 +145,7 @@ int main(int argc, char** argv) {
 
     fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server, {} runs\n", mebibytes, runs);
     std::vector<Row> rows;
-    for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, true});
+    for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, {}, true});
     std::vector<std::vector<double>> ratios(pairs.size());
     for (int run = 0; run < runs; ++run) {
         std::vector<double> rate(cases.size());
@@ -150,7 +156,9 @@ int main(int argc, char** argv) {
             for (std::size_t i : {upload, upload + 4}) {
                 std::filesystem::remove(down);
                 bool ok = false;
-                const double seconds = Seconds(cases[i].second, ok);
+                double processor = 0;
+                const double seconds = Seconds(cases[i].second, ok, processor);
+                rows[i].processor.push_back(processor);
                 rows[i].ok = rows[i].ok && ok;
                 rate[i] = static_cast<double>(mebibytes) / seconds;
                 rows[i].rates.push_back(rate[i]);
@@ -158,10 +166,11 @@ int main(int argc, char** argv) {
         }
         for (std::size_t p = 0; p < pairs.size(); ++p) ratios[p].push_back(rate[pairs[p].first] / rate[pairs[p].second]);
     }
-    fmt::print("  {:<36} {:>8} {:>8} {:>8}  (MiB/s)\n", "", "min", "median", "max");
+    fmt::print("  {:<36} {:>8} {:>8} {:>8}  (MiB/s)   client CPU s (median)\n", "", "min", "median", "max");
     for (Row& row : rows) {
         const Spread s = SpreadOf(row.rates);
-        fmt::print("  {:<36} {:>8.1f} {:>8.1f} {:>8.1f}{}\n", row.name, s.min, s.median, s.max, row.ok ? "" : "  FAILED");
+        fmt::print("  {:<36} {:>8.1f} {:>8.1f} {:>8.1f}   {:>8.3f}{}\n", row.name, s.min, s.median, s.max,
+                   SpreadOf(row.processor).median, row.ok ? "" : "  FAILED");
     }
     for (std::size_t p = 0; p < pairs.size(); ++p) {
         const Spread s = SpreadOf(ratios[p]);
