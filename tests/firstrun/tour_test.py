@@ -105,7 +105,10 @@ class Tour(unittest.TestCase):
             names = sorted(n.decode("gbk") for n in os.listdir(os.fsencode(os.path.join(station, "P24002"))))
             self.assertEqual(names, sorted(seed.LOCAL_DXF))
         self.check_step(steps, 33, [r"ERROR .*@FTP端文件图号【ZX-1002】"])
-        if self.check_step(steps, 1, [r"获取成功【[^】]*ZX-0987\.dxf】"]):
+        # The station holds ZX-1002 twice: the fetch refuses the second, and that is its only failure.
+        if self.check_step(steps, 1, [r"获取成功【[^】]*ZX-0987\.dxf】",
+                                     r"ERROR .*激光文件@★★★\[1\]获取失败【P24001_[24]_ZX-1002_Q235_2\.DXF】"]):
+            self.assertEqual(len([l for l in steps[1][1] if l.startswith("  ERROR ")]), 1)
             fetched = sorted(os.listdir(os.path.join(ws, "fetched", seed.STATION_PROJECT)))
             self.assertEqual(fetched, ["ZX-0987.dxf", "ZX-1001.dxf", "ZX-1002.dxf", "ZX-1003.dxf", "ZX-1005.dxf"])
         self.check_step(steps, 34, [r"@【DXF】文件图号未发现一样的！", r"ERROR .*@【PDF】文件图号【ZX-2002】"])
@@ -156,6 +159,7 @@ class Tour(unittest.TestCase):
         # Ctrl+C reaches the whole foreground process group.
         os.killpg(process.pid, signal.SIGINT)
         process.stdout.read()
+        process.stdout.close()
         self.assertNotEqual(process.wait(timeout=30), 0)
         self.assertEqual(wait_for_no_servers(self.root), [])
 

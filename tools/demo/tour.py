@@ -28,8 +28,15 @@ NOT_IN_BUILD = "此版本尚未包含该操作"
 
 
 class Step:
-    def __init__(self, title, link=None, options=(), shows=(), action=None, needs=None):
+    def __init__(self, title, link=None, options=(), shows=(), action=None, needs=None,
+                 status=0, errors=()):
         self.title = title
+        # The exit status the run ends with; 1 only where the demo data makes the operation
+        # refuse something on purpose.
+        self.expected_status = status
+        # Every error-list line of the run must match one of these: what the step reports on
+        # purpose. Any other error-list line fails the step.
+        self.errors = list(errors)
         # The title of an earlier step whose result this one works on.
         self.needs = needs
         self.link = link
@@ -52,6 +59,11 @@ def steps(root):
     good = len(seed.PCB_PACKAGES)
     prepared = "pcb_%s_1_%s.zip" % (seed.PCB_CODE, ADMINISTRATOR_UID)
 
+    station_pair = (r"@FTP端文件图号【ZX-1002】文件名【P24001_[24]_ZX-1002_Q235_2\.DXF】"
+                    r"【P24001_[24]_ZX-1002_Q235_2\.DXF】一样")
+    fetch_duplicate = r"激光文件@★★★\[1\]获取失败【P24001_[24]_ZX-1002_Q235_2\.DXF】.*ZX-1002"
+    pdf_pair = r"@【PDF】文件图号【ZX-2002】文件名【P24002_[27]_ZX-2002_[AB]_1\.PDF】【P24002_[27]_ZX-2002_[AB]_1\.PDF】一样"
+
     def prepare():
         path = webplatform.prepare_pcb_download(documents, seed.PCB_CODE, "1", ADMINISTRATOR_UID)
         return ["web platform: the user asked for %s; prepared %s" % (seed.PCB_CODE, path)]
@@ -71,18 +83,20 @@ def steps(root):
                r"@共计【%d】个文件，成功【%d】个文件" % (dxf_count, dxf_count))]),
         Step("file check: drawing numbers that occur twice on the station",
              "fendrel://33,0", ["--code", seed.STATION_PROJECT],
-             [("the station's duplicate",
-               r"@FTP端文件图号【ZX-1002】文件名【P24001_[24]_ZX-1002_Q235_2\.DXF】【P24001_[24]_ZX-1002_Q235_2\.DXF】一样")]),
-        Step("fetch: the station project's laser files, named by drawing number",
+             [("the station's duplicate", station_pair)], errors=[station_pair]),
+        Step("fetch: the station project's laser files, named by drawing number; of the two files "
+             "with one drawing number the second is refused, so the run reports one failure",
              "fendrel://1,0", ["--output-folder", fetched, "--code", seed.STATION_PROJECT],
              [("the file dated years back", r"获取成功【[^】]*ZX-0987\.dxf】"),
               ("the Chinese-named file", r"获取成功【[^】]*ZX-1005\.dxf】"),
-              ("the summary", r"@已获取【\d+】个文件")]),
+              ("the duplicate refused", fetch_duplicate),
+              # Six files on the station, one of them refused.
+              ("the summary", r"@已获取【%d】个文件" % (len(seed.STATION_FILES) + 1 - 1))],
+             status=1, errors=[fetch_duplicate]),
         Step("drawing-number check: DXF and PDF files of the local project",
              "fendrel://34,0", ["--input-folder", project],
              [("no DXF duplicates", r"@【DXF】文件图号未发现一样的！"),
-              ("the PDF duplicate",
-               r"@【PDF】文件图号【ZX-2002】文件名【P24002_[27]_ZX-2002_[AB]_1\.PDF】【P24002_[27]_ZX-2002_[AB]_1\.PDF】一样")]),
+              ("the PDF duplicate", pdf_pair)], errors=[pdf_pair]),
         Step("PCB upload: packages named by the rules, one that breaks them",
              "fendrel://13,0", ["--input-folder", os.path.join(ws, "pcb")],
              [("the name without type refused", r"【%s】ZIP文件格式非法" % seed.PCB_CODE),
@@ -132,13 +146,21 @@ def judge(step, status, lines):
         return
     missing = [what for what, pattern in step.shows
                if not any(re.search(pattern, l) for l in lines)]
-    if status != 0:
-        step.result = "FAILED"
-        step.note = "exit status %d" % status + ("; missing: " + ", ".join(missing) if missing else "")
-    elif missing:
-        step.result, step.note = "FAILED", "missing: " + ", ".join(missing)
+    unexpected = [l for l in lines if l.startswith("ERROR ")
+                  and not any(re.search(pattern, l) for pattern in step.errors)]
+    problems = []
+    if status != step.expected_status:
+        problems.append("exit status %d, not %d" % (status, step.expected_status))
+    if missing:
+        problems.append("missing: " + ", ".join(missing))
+    if unexpected:
+        problems.append("%d unexpected error line(s)" % len(unexpected))
+    if problems:
+        step.result, step.note = "FAILED", "; ".join(problems)
     else:
         step.result, step.note = "ok", "shows " + ", ".join(what for what, _ in step.shows)
+        if step.expected_status != 0:
+            step.note = "exit %d as meant; %s" % (status, step.note)
 
 
 def summary(tour):
