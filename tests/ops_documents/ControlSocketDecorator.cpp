@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "ftp/socket/BlockingSocket.h"
 #include "ftp/socket/BlockingSocketException.h"
@@ -16,6 +17,7 @@ void DecoratedSocket::Step(const char* what) {
     const int call = ++faults_->calls;
     if (faults_->failAtCall != 0 && call == faults_->failAtCall)
         throw nsSocket::CBlockingSocketException(std::string("Countdown ") + what, 104);
+    if (!control_ && faults_->dataDelay.count() > 0) std::this_thread::sleep_for(faults_->dataDelay);
 }
 
 std::unique_ptr<nsSocket::IBlockingSocket> DecoratedSocket::NewInstance() const {

@@ -4,6 +4,7 @@
 // server answers (a server that says something else than the real one). Data connections of a
 // decorated control connection are decorated too and share the countdown.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ struct SocketFaults {
     std::atomic<int> calls{0};
     /// Applied to every chunk the control connection receives; may change it.
     std::function<void(std::string&)> rewriteReply;
+    /// Slept before every send or receive of a data connection, to keep a transfer going.
+    std::chrono::milliseconds dataDelay{0};
 };
 
 class DecoratedSocket : public nsSocket::IBlockingSocket {
