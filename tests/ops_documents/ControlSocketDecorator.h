@@ -1,8 +1,9 @@
 #pragma once
-// A real blocking socket with two faults a test can switch on: a failure countdown (the n-th
-// send or receive of the session throws, as a dropped network would) and a rewrite of what the
-// server answers (a server that says something else than the real one). Data connections of a
-// decorated control connection are decorated too and share the countdown.
+// A real blocking socket with faults a test can switch on: a rewrite of what the server answers
+// (a server that says something else than the real one), slow data connections (a transfer that
+// lasts long enough to be stopped), and a failure countdown of sends and receives (the shared
+// CountdownSocket counts every fallible call). Data connections of a decorated control
+// connection are decorated too.
 #include <atomic>
 #include <chrono>
 #include <functional>

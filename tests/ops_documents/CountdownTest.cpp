@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "DocumentServerFixture.h"
+#include "ftp/socket/BlockingSocket.h"
+#include "support/MemorySocket.h"
 #include "ops/documents/TypedDownloads.h"
 #include "ops/documents/TypedUploads.h"
 
@@ -16,24 +18,28 @@ using Lines = std::vector<std::string>;
 
 class DocumentCountdown : public DocumentServerTest {
 protected:
-    /// Runs `work` without a fault and returns how many socket calls it made.
+    /// Runs `work` without a fault and returns how many fallible socket calls it made.
     template <class Work>
     int CallsOfACleanRun(Work work) {
-        auto faults = std::make_shared<SocketFaults>();
+        auto countdown = std::make_shared<FailureCountdown>();
         RecordingRunContext run;
-        work(faults, run);
+        work(countdown, run);
         EXPECT_FALSE(run.failed) << ::testing::PrintToString(run.log);
-        return faults->calls;
+        return static_cast<int>(countdown->Calls());
+    }
+
+    static std::function<std::unique_ptr<nsSocket::IBlockingSocket>()> Counted(std::shared_ptr<FailureCountdown> countdown) {
+        return [countdown] { return CountdownSocket::Wrap(nsSocket::CreateBlockingSocket(), countdown); };
     }
 };
 
 TEST_F(DocumentCountdown, EveryBrokenUploadIsAFailureAndNoPartialDocument) {
     const std::string content(100 * 1024, 'u');
     WriteFile(In("AB12345678_1.zip"), content);
-    auto upload = [&](std::shared_ptr<SocketFaults> faults, RecordingRunContext& run) {
+    auto upload = [&](std::shared_ptr<FailureCountdown> countdown, RecordingRunContext& run) {
         auto in = Inputs(13);
         in.ftp.timeoutSeconds = 2;
-        in.ftp.makeControlSocket = DecoratedControlSockets(faults);
+        in.ftp.makeControlSocket = Counted(countdown);
         ops::documents::RunTypedUpload(in, run);
     };
     const int calls = CallsOfACleanRun(upload);
@@ -42,10 +48,8 @@ TEST_F(DocumentCountdown, EveryBrokenUploadIsAFailureAndNoPartialDocument) {
         SCOPED_TRACE("broken at call " + std::to_string(n));
         // The folder itself stays: a session of the server may still be inside it.
         for (const auto& e : std::filesystem::directory_iterator(tree.DiskPath("pcb"))) std::filesystem::remove_all(e);
-        auto faults = std::make_shared<SocketFaults>();
-        faults->failAtCall = n;
         RecordingRunContext run;
-        upload(faults, run);
+        upload(std::make_shared<FailureCountdown>(n), run);
 
         const auto document = tree.Get("pcb/AB12345678_1_9901.zip");
         // A break after the rename has been answered leaves a complete document and a run
@@ -64,11 +68,11 @@ TEST_F(DocumentCountdown, EveryBrokenUploadIsAFailureAndNoPartialDocument) {
 
 TEST_F(DocumentCountdown, EveryBrokenDownloadLeavesNoLocalFile) {
     const std::string name = platform.Prepare("software_15_9901.zip", 100 * 1024);
-    auto download = [&](std::shared_ptr<SocketFaults> faults, RecordingRunContext& run) {
+    auto download = [&](std::shared_ptr<FailureCountdown> countdown, RecordingRunContext& run) {
         auto in = Inputs(18);
         in.code = "15";
         in.ftp.timeoutSeconds = 2;
-        in.ftp.makeControlSocket = DecoratedControlSockets(faults);
+        in.ftp.makeControlSocket = Counted(countdown);
         ops::documents::RunTypedDownload(in, run);
     };
     const int calls = CallsOfACleanRun(download);
@@ -77,10 +81,8 @@ TEST_F(DocumentCountdown, EveryBrokenDownloadLeavesNoLocalFile) {
         SCOPED_TRACE("broken at call " + std::to_string(n));
         std::filesystem::remove_all(OutputFolder());
         std::filesystem::create_directories(OutputFolder());
-        auto faults = std::make_shared<SocketFaults>();
-        faults->failAtCall = n;
         RecordingRunContext run;
-        download(faults, run);
+        download(std::make_shared<FailureCountdown>(n), run);
 
         const Lines names = OutputNames();
         if (names.empty()) {
