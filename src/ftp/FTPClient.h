@@ -94,6 +94,10 @@ public:
     /// During a transfer: asks the pump to stop after its current block (returns 0). Otherwise
     /// sends ABOR and returns the reply value.
     int AbortTransfer();
+    /// From any thread: stops the running transfer after its current block, and makes every
+    /// later transfer of this client stop before its first block. For a run that was asked to
+    /// stop; unlike AbortTransfer it never sends a command itself.
+    void Cancel();
 
     void SetResume(bool resume) { resume_ = resume; }
     bool Resume() const { return resume_; }
@@ -171,6 +175,7 @@ private:
     std::unique_ptr<nsSocket::IBlockingSocket> control_;
     std::atomic<bool> transferring_{false};
     std::atomic<bool> abortRequested_{false};
+    std::atomic<bool> cancelled_{false};
     bool resume_ = true;
     std::vector<ClientObserver*> observers_;
     LogonSettings logonSettings_;

@@ -80,6 +80,11 @@ int CFTPClient::AbortTransfer() {
     return SimpleCommand(CCommand::Id::ABOR, {});
 }
 
+void CFTPClient::Cancel() {
+    cancelled_ = true;
+    abortRequested_ = true;
+}
+
 void CFTPClient::AbortPumpedTransfer(nsSocket::IBlockingSocket& dataSocket) {
     abortRequested_ = false;
     const bool sent = SendCommandLine(CCommand::Id::ABOR, {});
@@ -292,7 +297,7 @@ bool CFTPClient::AcceptDataConnection(nsSocket::IBlockingSocket& listener, nsSoc
 }
 
 bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream) {
-    abortRequested_ = false;
+    abortRequested_ = cancelled_.load();
     transferring_ = true;
     try {
         std::size_t count = 0;
@@ -324,7 +329,7 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
 }
 
 bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream) {
-    abortRequested_ = false;
+    abortRequested_ = cancelled_.load();
     transferring_ = true;
     Notify([](ClientObserver& o) { o.OnBeginReceivingData(); });
     std::int64_t total = 0;
