@@ -1,11 +1,13 @@
 // Upload and download throughput of the FTP client against the real test server (pyftpdlib on
-// loopback, active mode), next to curl in active mode against the same server in the same run.
+// loopback, active mode), next to curl in active mode against the same server.
 //
-//     bench_ftp_transfer [MiB [rounds]]     (default 256 MiB, 3 rounds)
+//     bench_ftp_transfer [MiB [runs]]     (default 256 MiB, 5 runs)
 //
-// The client runs with its default 64 KiB blocks and, to show what the block size costs, with
+// The client runs with its default block size and, to show what the block size costs, with
 // 2048-byte blocks. Every transfer starts from an empty target and is checked for its size.
-// The machine is shared, so each figure is the best of the rounds.
+// The machine is shared and its load changes from second to second, so each run moves every
+// row once, one right after the other, and the ratios to curl are taken within a run; the
+// report gives the lowest, the median and the highest of the runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include <fmt/core.h>
+#include <fmt/format.h>
 
 #include "ftp/FTPClient.h"
 #include "ftp/socket/BlockingSocket.h"
@@ -53,16 +56,28 @@ std::uintmax_t SizeOf(const std::string& path) {
 
 struct Row {
     std::string name;
-    double seconds = 0;
+    std::vector<double> rates;  // MiB/s, one per run
     bool ok = false;
 };
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+    if (values.empty()) return {};
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::uintmax_t mebibytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
     const std::uintmax_t bytes = mebibytes << 20;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     RealFtpServer server;
     if (!server.Started()) {
@@ -102,36 +117,47 @@ int main(int argc, char** argv) {
     };
 
     const std::string down = work + "/down.bin";
-    const std::vector<std::pair<std::string, std::function<bool()>>> runs = {
+    const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
         {"client upload (2048-byte blocks)", clientUpload(2048, "client.bin")},
         {"curl upload", curl("-T " + source + " " + url + "curl.bin", server.Root() + "/curl.bin")},
-        {"client upload (64 KiB blocks)", clientUpload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin")},
+        {"client upload (default blocks)", clientUpload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin")},
         {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down)},
         {"curl download", curl("-o " + down + " " + url + "curl.bin", down)},
-        {"client download (64 KiB blocks)", clientDownload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin", down)},
+        {"client download (default blocks)", clientDownload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin", down)},
     };
 
-    fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server, best of {} rounds\n", mebibytes,
-               rounds);
+    fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server, {} runs\n", mebibytes, runs);
     std::vector<Row> rows;
-    for (const auto& [name, run] : runs) rows.push_back(Row{name, 1e30, true});
-    for (int round = 0; round < rounds; ++round) {
-        for (std::size_t i = 0; i < runs.size(); ++i) {
+    for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, true});
+    // Ratios of the client to curl within each run: upload 2048, upload default, download
+    // 2048, download default.
+    std::vector<std::vector<double>> ratios(4);
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
             std::filesystem::remove(down);
             bool ok = false;
-            const double seconds = Seconds(runs[i].second, ok);
+            const double seconds = Seconds(cases[i].second, ok);
             rows[i].ok = rows[i].ok && ok;
-            rows[i].seconds = std::min(rows[i].seconds, seconds);
+            rows[i].rates.push_back(static_cast<double>(mebibytes) / seconds);
         }
+        const auto rate = [&](std::size_t i) { return rows[i].rates.back(); };
+        ratios[0].push_back(rate(0) / rate(1));
+        ratios[1].push_back(rate(2) / rate(1));
+        ratios[2].push_back(rate(3) / rate(4));
+        ratios[3].push_back(rate(5) / rate(4));
     }
-    for (const Row& row : rows)
-        fmt::print("  {:<36} {:>8.1f} MiB/s  ({:.2f} s){}\n", row.name, static_cast<double>(mebibytes) / row.seconds,
-                   row.seconds, row.ok ? "" : "  FAILED");
-    auto rate = [&](std::size_t i) { return static_cast<double>(mebibytes) / rows[i].seconds; };
-    fmt::print("  ratio client/curl upload:   {:.2f} (2048-byte blocks), {:.2f} (64 KiB blocks)\n", rate(0) / rate(1),
-               rate(2) / rate(1));
-    fmt::print("  ratio client/curl download: {:.2f} (2048-byte blocks), {:.2f} (64 KiB blocks)\n", rate(3) / rate(4),
-               rate(5) / rate(4));
+    fmt::print("  {:<36} {:>8} {:>8} {:>8}  (MiB/s)\n", "", "min", "median", "max");
+    for (Row& row : rows) {
+        const Spread s = SpreadOf(row.rates);
+        fmt::print("  {:<36} {:>8.1f} {:>8.1f} {:>8.1f}{}\n", row.name, s.min, s.median, s.max, row.ok ? "" : "  FAILED");
+    }
+    const char* ratioNames[] = {"ratio upload client/curl (2048 B)", "ratio upload client/curl (default)",
+                                "ratio download client/curl (2048 B)", "ratio download client/curl (default)"};
+    for (std::size_t i = 0; i < ratios.size(); ++i) {
+        const Spread s = SpreadOf(ratios[i]);
+        fmt::print("  {:<36} {:>8.2f} {:>8.2f} {:>8.2f}   runs: {:.2f}\n", ratioNames[i], s.min, s.median, s.max,
+                   fmt::join(ratios[i], " "));
+    }
     for (const Row& row : rows)
         if (!row.ok) return 1;
     return 0;

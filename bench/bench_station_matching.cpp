@@ -31,7 +31,7 @@ public:
     void WriteStartBanner() override {}
     void WriteEndBanner() override {}
     void WriteSeparator() override {}
-    void MarkFailed() {}
+    void MarkFailed() override {}
     int lines = 0;
 };
 

@@ -3,7 +3,7 @@
 // cannot be made ends the run with one line.
 #include "LocalOpsFixture.h"
 #include "ops/local/LocalCopy.h"
-#include "ops/local/LocalOperations.h"
+#include "ops/Catalogue.h"
 
 namespace fendrel::test {
 namespace {
@@ -31,7 +31,7 @@ protected:
     /// Runs the operation and returns its sub-folder's path as the run logs it.
     std::string Run(const TargetRun& r) {
         log = RecordingLogSink();
-        ops::FindLocalOperation(r.operation)(inputs, log);
+        ops::FindOperation(r.operation)->work(inputs, log);
         return ops::SubFolderPath(inputs.outputFolder, r.folder);
     }
 

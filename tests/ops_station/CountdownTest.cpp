@@ -43,7 +43,7 @@ protected:
             RecordingRunContext run;
             work(CountingInputs(operation, countdown), run);
             ASSERT_EQ(run.log.back(), "[separator]");
-            const Names failures = run.LinesWith("★★★");
+            const Names failures = LinesWith(run, "★★★");
             EXPECT_EQ(run.failed, !failures.empty());
             EXPECT_LE(failures.size(), 2u) << ::testing::PrintToString(failures);
             check(run);

@@ -64,14 +64,14 @@ TEST_F(LaserDistributionTest, IncrementalUploadReplacesOnlyFilesOfALocalDrawingN
     ops::station::RunLaserDistribution(Inputs(0, "P12345", 1), run);
 
     const std::string duplicate = "  @文件【ZX-0815】图号重复-【P12345_1_ZX-0815_Q235_1.DXF】【P12345_3_ZX-0815_B_1.DXF】";
-    EXPECT_EQ(run.LinesWith("图号一样"),
+    EXPECT_EQ(LinesWith(run, "图号一样"),
               (Names{"  @FTP端文件【P12345_1_ZX-0815_OLD_1.DXF】与本地文件【P12345_1_ZX-0815_Q235_1.DXF】图号一样",
                      "  @FTP端文件【P12345_1_ZX-0815_OLD_1.DXF】与本地文件【P12345_3_ZX-0815_B_1.DXF】图号一样",
                      "  @FTP端文件【P12345_2_ZX-0816_Q235_1.DXF】与本地文件【P12345_2_ZX-0816_Q235_1.DXF】图号一样"}));
-    EXPECT_EQ(run.LinesWith("图号重复"), (Names{duplicate}));
+    EXPECT_EQ(LinesWith(run, "图号重复"), (Names{duplicate}));
     EXPECT_EQ(run.errors, (Names{duplicate}));
     // Each name without a drawing number is named once, however often it is compared.
-    EXPECT_EQ(run.LinesWith("-无效"), (Names{"-无效2【P12345_nodn.DXF】", "-无效2【P12345_keep.DXF】"}));
+    EXPECT_EQ(LinesWith(run, "-无效"), (Names{"-无效2【P12345_nodn.DXF】", "-无效2【P12345_keep.DXF】"}));
     EXPECT_TRUE(run.Logged("  @创建文件夹【P12345】-1"));  // it exists: not an error
     EXPECT_TRUE(run.Logged("  @共计【4】个文件，成功【4】个文件"));
     EXPECT_FALSE(run.failed);
@@ -93,7 +93,7 @@ TEST_F(LaserDistributionTest, EndsEarlyWithoutLocalFilesOrLogon) {
     inputs.laserStation.password = "wrong";
     RecordingRunContext run;
     ops::station::RunLaserDistribution(inputs, run);
-    EXPECT_EQ(run.LinesWith("★★★"), (Names{"  @★★★连接失败"}));
+    EXPECT_EQ(LinesWith(run, "★★★"), (Names{"  @★★★连接失败"}));
     EXPECT_TRUE(run.failed);
     EXPECT_EQ(run.log.back(), "[separator]");
     EXPECT_FALSE(RemoteExists(server, "P12345"));

@@ -40,11 +40,13 @@ TEST_F(LaserFetchTest, FetchesEachDrawingOnceUnderItsNumber) {
     EXPECT_EQ(run.errors[0], shared);
     EXPECT_TRUE(run.errors[1].starts_with("激光文件@★★★[2]获取失败【/P12345/-rw")) << run.errors[1];
     EXPECT_TRUE(run.errors[1].ends_with(" P12345_nodn.DXF】")) << run.errors[1];
-    EXPECT_EQ(run.LinesWith("-无效"), (Names{"-无效2【P12345_nodn.DXF】"}));
+    EXPECT_EQ(LinesWith(run, "-无效"), (Names{"-无效2【P12345_nodn.DXF】"}));
     EXPECT_TRUE(run.failed);
     EXPECT_EQ(run.counts.succeeded, 2);
     EXPECT_EQ(run.counts.failed, 2);
-    EXPECT_EQ(run.fetched, (Names{folder + "/ZX-0815.dxf", folder + "/支架-甲.dxf"}));
+    ASSERT_EQ(run.fetched.size(), 2u);
+    EXPECT_EQ(run.fetched[0].second, folder + "/ZX-0815.dxf");
+    EXPECT_EQ(run.fetched[1].second, folder + "/支架-甲.dxf");
 
     EXPECT_EQ(LocalNames(folder), (Names{"ZX-0815.dxf", "keep", "支架-甲.dxf"}));
     EXPECT_EQ(ReadFile(folder + "/ZX-0815.dxf"), "first 0815");
@@ -80,7 +82,7 @@ TEST_F(LaserFetchTest, AStationThatCannotBeReadLeavesTheLocalFolderAlone) {
         inputs.laserStation.password = c.password;
         RecordingRunContext run;
         ops::station::RunLaserFetch(inputs, run);
-        EXPECT_EQ(run.LinesWith("★★★"), (Names{c.failure}));
+        EXPECT_EQ(LinesWith(run, "★★★"), (Names{c.failure}));
         EXPECT_TRUE(run.failed);
         EXPECT_EQ(LocalNames(local / "out/P12345"), (Names{"old.dxf"}));
     }

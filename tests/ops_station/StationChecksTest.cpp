@@ -38,7 +38,7 @@ TEST_F(StationChecksTest, StationFileCheckReportsEachPairOnce) {
         RecordingRunContext run;
         ops::station::RunStationFileCheck(Inputs(33, code), run);
         EXPECT_TRUE(run.Logged(fmt::format("  @目录下有【{}】个文件", c.files.size() + 1)));
-        EXPECT_EQ(run.LinesWith("】一样"), c.pairs);
+        EXPECT_EQ(LinesWith(run, "】一样"), c.pairs);
         EXPECT_EQ(run.errors, c.pairs);
         EXPECT_EQ(run.Logged("  @FTP端文件图号未发现一样的！"), c.pairs.empty());
         EXPECT_FALSE(run.failed);
@@ -48,7 +48,7 @@ TEST_F(StationChecksTest, StationFileCheckReportsEachPairOnce) {
 TEST_F(StationChecksTest, StationFileCheckOfAnUnknownProjectFails) {
     RecordingRunContext run;
     ops::station::RunStationFileCheck(Inputs(33, "P99999"), run);
-    EXPECT_EQ(run.LinesWith("★★★"), (Names{"★★★@获取列表失败-/P99999/"}));
+    EXPECT_EQ(LinesWith(run, "★★★"), (Names{"★★★@获取列表失败-/P99999/"}));
     EXPECT_TRUE(run.failed);
 }
 

@@ -5,14 +5,24 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ops/common/OperationContext.h"
 #include "support/GbkRemoteTree.h"
 #include "support/RealFtpServer.h"
-#include "support/RecordingRunContext.h"
+#include "support/RecordingLogSink.h"
 #include "support/TempDir.h"
 
 namespace fendrel::test {
+
+/// Lines of the activity log that contain `part`.
+inline std::vector<std::string> LinesWith(const RecordingRunContext& run, std::string_view part) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.log)
+        if (line.find(part) != std::string::npos) found.push_back(line);
+    return found;
+}
 
 class StationFixture : public ::testing::Test {
 protected:

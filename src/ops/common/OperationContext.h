@@ -30,7 +30,7 @@ public:
     /// 40 "※".
     virtual void WriteSeparator() = 0;
     /// The run has failed (it goes on or ends as it sees fit); its outcome will say so.
-    virtual void MarkFailed() {}
+    virtual void MarkFailed() = 0;
 };
 
 /// A failure the user must act on: written to the activity log and, so it is not lost among

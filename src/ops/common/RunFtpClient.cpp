@@ -19,7 +19,7 @@ RunFtpClient::RunFtpClient(const FtpOptions& options, RunContext& run) {
     client_ = std::make_unique<nsFTP::CFTPClient>(std::move(control), options.timeoutSeconds);
     // Cancel is safe from the thread that asks the run to stop: it stops the pump after its
     // current block, and the transfer then fails like any other.
-    abortOnStop_.emplace(run.StopToken(), std::function<void()>([client = client_.get()] { client->AbortTransfer(); }));
+    abortOnStop_.emplace(run.StopToken(), std::function<void()>([client = client_.get()] { client->Cancel(); }));
 }
 
 RunFtpClient::~RunFtpClient() {
