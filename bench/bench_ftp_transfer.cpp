@@ -3,13 +3,15 @@
 //
 //     bench_ftp_transfer [MiB [runs]]     (default 256 MiB, 5 runs)
 //
-// The client runs with its default block size and, to show what the block size costs, with
-// 2048-byte blocks. Every transfer starts from an empty target and is checked for its size.
+// The client runs with its default block size, with 2048-byte blocks, and with an observer
+// attached (which makes it move every byte through its own buffer, block by block); each
+// ratio is that row's rate over curl's in the same run. Every transfer starts from an empty target and is checked for its size.
 // The machine is shared and its load changes from second to second, so each run moves every
 // row once, one right after the other, and the ratios to curl are taken within a run; the
 // report gives the lowest, the median and the highest of the runs.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,9 +32,13 @@ namespace {
 
 using fendrel::test::RealFtpServer;
 
-double Seconds(const std::function<bool()>& run, bool& ok) {
+// Wall-clock seconds of one transfer, and the processor seconds this process spent on it (the
+// client's work; curl's is its own process's and shows as about 0).
+double Seconds(const std::function<bool()>& run, bool& ok, double& processorSeconds) {
+    const std::clock_t processorStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
     ok = run();
+    processorSeconds = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -57,6 +63,7 @@ std::uintmax_t SizeOf(const std::string& path) {
 struct Row {
     std::string name;
     std::vector<double> rates;  // MiB/s, one per run
+    std::vector<double> processor;  // seconds of this process's processor time, one per run
     bool ok = false;
 };
 
@@ -91,19 +98,24 @@ int main(int argc, char** argv) {
     const nsFTP::LogonSettings logon = server.Logon();
     const std::string url = fmt::format("ftp://{}:{}@127.0.0.1:{}/", logon.user, logon.password, logon.port);
 
-    auto clientUpload = [&](std::size_t block, const std::string& remote) {
-        return [&, block, remote] {
+    // An attached observer is shown every block, so the client moves the bytes through its own
+    // buffer; without one it lets the system move them between the file and the connection.
+    nsFTP::ClientObserver watcher;
+    auto clientUpload = [&](std::size_t block, const std::string& remote, bool observed) {
+        return [&, block, remote, observed] {
             std::filesystem::remove(server.Root() + "/" + remote);  // resume would skip the transfer
             nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 30, block);
+            if (observed) client.AttachObserver(&watcher);
             return client.LogOn(logon) &&
                    client.UploadFromFile(source, remote, nsFTP::TransferRepresentation::Image()) == 0 &&
                    SizeOf(server.Root() + "/" + remote) == bytes;
         };
     };
-    auto clientDownload = [&](std::size_t block, const std::string& remote, const std::string& local) {
-        return [&, block, remote, local] {
+    auto clientDownload = [&](std::size_t block, const std::string& remote, const std::string& local, bool observed) {
+        return [&, block, remote, local, observed] {
             std::filesystem::remove(local);
             nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 30, block);
+            if (observed) client.AttachObserver(&watcher);
             return client.LogOn(logon) &&
                    client.DownloadToFile(remote, local, nsFTP::TransferRepresentation::Image()) && SizeOf(local) == bytes;
         };
@@ -117,46 +129,54 @@ int main(int argc, char** argv) {
     };
 
     const std::string down = work + "/down.bin";
+    const std::size_t standard = nsFTP::CFTPClient::kDefaultBufferSize;
     const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
-        {"client upload (2048-byte blocks)", clientUpload(2048, "client.bin")},
+        {"client upload (default blocks)", clientUpload(standard, "client.bin", false)},
         {"curl upload", curl("-T " + source + " " + url + "curl.bin", server.Root() + "/curl.bin")},
-        {"client upload (default blocks)", clientUpload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin")},
-        {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down)},
+        {"client upload (2048-byte blocks)", clientUpload(2048, "client2k.bin", false)},
+        {"client upload (default, observed)", clientUpload(standard, "observed.bin", true)},
+        {"client download (default blocks)", clientDownload(standard, "client.bin", down, false)},
         {"curl download", curl("-o " + down + " " + url + "curl.bin", down)},
-        {"client download (default blocks)", clientDownload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin", down)},
+        {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down, false)},
+        {"client download (default, observed)", clientDownload(standard, "client.bin", down, true)},
     };
+    // Each client row against the curl row of its direction.
+    const std::vector<std::pair<std::size_t, std::size_t>> pairs = {{0, 1}, {2, 1}, {3, 1}, {4, 5}, {6, 5}, {7, 5}};
 
     fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server, {} runs\n", mebibytes, runs);
     std::vector<Row> rows;
-    for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, true});
-    // Ratios of the client to curl within each run: upload 2048, upload default, download
-    // 2048, download default.
-    std::vector<std::vector<double>> ratios(4);
+    for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, {}, true});
+    std::vector<std::vector<double>> ratios(pairs.size());
     for (int run = 0; run < runs; ++run) {
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            std::filesystem::remove(down);
-            bool ok = false;
-            const double seconds = Seconds(cases[i].second, ok);
-            rows[i].ok = rows[i].ok && ok;
-            rows[i].rates.push_back(static_cast<double>(mebibytes) / seconds);
+        std::vector<double> rate(cases.size());
+        // Each run starts at another row, so that a slow stretch of the machine does not
+        // always fall on the same one. Downloads read what the uploads of the run left.
+        for (std::size_t step = 0; step < 4; ++step) {
+            const std::size_t upload = (step + static_cast<std::size_t>(run)) % 4;
+            for (std::size_t i : {upload, upload + 4}) {
+                std::filesystem::remove(down);
+                bool ok = false;
+                double processor = 0;
+                const double seconds = Seconds(cases[i].second, ok, processor);
+                rows[i].processor.push_back(processor);
+                rows[i].ok = rows[i].ok && ok;
+                rate[i] = static_cast<double>(mebibytes) / seconds;
+                rows[i].rates.push_back(rate[i]);
+            }
         }
-        const auto rate = [&](std::size_t i) { return rows[i].rates.back(); };
-        ratios[0].push_back(rate(0) / rate(1));
-        ratios[1].push_back(rate(2) / rate(1));
-        ratios[2].push_back(rate(3) / rate(4));
-        ratios[3].push_back(rate(5) / rate(4));
+        for (std::size_t p = 0; p < pairs.size(); ++p) ratios[p].push_back(rate[pairs[p].first] / rate[pairs[p].second]);
     }
-    fmt::print("  {:<36} {:>8} {:>8} {:>8}  (MiB/s)\n", "", "min", "median", "max");
+    fmt::print("  {:<36} {:>8} {:>8} {:>8}  (MiB/s)   client CPU s (median)\n", "", "min", "median", "max");
     for (Row& row : rows) {
         const Spread s = SpreadOf(row.rates);
-        fmt::print("  {:<36} {:>8.1f} {:>8.1f} {:>8.1f}{}\n", row.name, s.min, s.median, s.max, row.ok ? "" : "  FAILED");
+        fmt::print("  {:<36} {:>8.1f} {:>8.1f} {:>8.1f}   {:>8.3f}{}\n", row.name, s.min, s.median, s.max,
+                   SpreadOf(row.processor).median, row.ok ? "" : "  FAILED");
     }
-    const char* ratioNames[] = {"ratio upload client/curl (2048 B)", "ratio upload client/curl (default)",
-                                "ratio download client/curl (2048 B)", "ratio download client/curl (default)"};
-    for (std::size_t i = 0; i < ratios.size(); ++i) {
-        const Spread s = SpreadOf(ratios[i]);
-        fmt::print("  {:<36} {:>8.2f} {:>8.2f} {:>8.2f}   runs: {:.2f}\n", ratioNames[i], s.min, s.median, s.max,
-                   fmt::join(ratios[i], " "));
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        const Spread s = SpreadOf(ratios[p]);
+        const std::string name = "ratio " + cases[pairs[p].first].first.substr(7);
+        fmt::print("  {:<36} {:>8.2f} {:>8.2f} {:>8.2f}   runs: {:.2f}\n", name, s.min, s.median, s.max,
+                   fmt::join(ratios[p], " "));
     }
     for (const Row& row : rows)
         if (!row.ok) return 1;

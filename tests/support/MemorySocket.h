@@ -28,7 +28,8 @@
 //     auto countdown = std::make_shared<FailureCountdown>(n, SocketFailure::Error);
 //     nsFTP::CFTPClient client(CountdownSocket::Wrap(nsSocket::CreateBlockingSocket(), countdown));
 //
-//     // an operation that builds its own client: every client made meanwhile gets the socket
+//     // an operation that builds its own client (with nsSocket::CreateBlockingSocket(), or a
+//     // null socket): every client made meanwhile gets this one (ftp/socket/SocketFactory.h)
 //     nsSocket::ScopedSocketFactory factory([&] { return server.ControlSocket(); });
 //
 // Data sockets are made by the control socket (NewInstance), so they run over the same server
