@@ -61,7 +61,7 @@ TEST_F(Dispatch, OperationsNotInThisBuildSayItAndGiveTheControlsBack) {
         Persona persona;
         int op;
     };
-    for (const Case& c : {Case{personas::kPcbDesigner, 13}, Case{personas::kAdministrator, 0},
+    for (const Case& c : {Case{personas::kPcbDesigner, 13}, Case{personas::kAdministrator, 3},
                           Case{personas::kMechanical, 5}}) {
         SCOPED_TRACE(c.op);
         Start(c.persona);
