@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "RecordingRun.h"
+#include "support/RecordingLogSink.h"
 #include "app/Settings.h"
 #include "ops/update/Sha256.h"
 #include "ops/update/UpdateFiles.h"
@@ -71,7 +71,7 @@ protected:
     RealFtpServer server;
     TempDir program;
     ops::OperationInputs inputs;
-    RecordingRun run;
+    RecordingRunContext run;
 };
 
 TEST_F(VersionCheck, EqualVersionsStayOnlineAndFetchNothing) {
@@ -100,7 +100,7 @@ TEST_F(VersionCheck, AnyDifferentPublishedVersionInstallsIt) {
         Publish(c.published);
         SetInstalled(c.installed);
         platform::DeleteOneFile(program / "updater.ran");
-        run = RecordingRun();
+        run = RecordingRunContext();
         Run();
         EXPECT_THAT(run.log, ElementsAre("版本检查中...", "  @登录成功，版本核对，请稍后...", "  @下载版本核对文件，请稍后...",
                                          "  @版本更新中，请稍后...", kSeparator));
@@ -124,7 +124,7 @@ TEST_F(VersionCheck, MissingVersionFileReadsAsAnEmptyPublishedVersion) {
     EXPECT_FALSE(platform::PathExists(program / "FendrelFtp.ini")) << "no file is left under the final name";
 
     SetInstalled("321");
-    run = RecordingRun();
+    run = RecordingRunContext();
     Run();
     EXPECT_TRUE(run.Logged("  @版本更新中，请稍后..."));
     EXPECT_EQ(Installed(), "");
@@ -184,7 +184,7 @@ TEST_F(VersionCheck, NoUpdaterStartsAndTheVersionStaysWhenADownloadFails) {
         Publish("322");
         // A left-over from an earlier run must not pass for this run's download.
         WriteFile(program / kNewProgramName, "old leftover");
-        run = RecordingRun();
+        run = RecordingRunContext();
         Run();
         EXPECT_TRUE(run.Logged(c.line)) << ::testing::PrintToString(run.log);
         EXPECT_THAT(run.errors, ElementsAre(c.line));
