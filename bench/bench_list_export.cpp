@@ -26,6 +26,7 @@ public:
     void WriteStartBanner() override {}
     void WriteEndBanner() override {}
     void WriteSeparator() override {}
+    void MarkFailed() override {}
     int errors = 0;
 };
 

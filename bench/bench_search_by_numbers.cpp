@@ -39,6 +39,7 @@ public:
     void WriteStartBanner() override {}
     void WriteEndBanner() override {}
     void WriteSeparator() override {}
+    void MarkFailed() override {}
     int lines = 0;
     int errors = 0;
 };

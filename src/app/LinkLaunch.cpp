@@ -49,21 +49,11 @@ std::vector<std::string> SplitLinkParameters(std::string_view cleaned) {
     return parameters;
 }
 
-std::uint32_t LinkNumber(std::string_view parameter) {
-    // A link number is its leading digits: a blank or a sign before them makes it no number.
-    if (parameter.empty() || parameter.front() < '0' || parameter.front() > '9') return 0;
+std::optional<std::uint32_t> LinkIndex(std::string_view parameter) {
+    // Only plain digits: "-1", "+31", " 31" or "abc" would otherwise read as 0, and operation 0
+    // publishes to the laser station.
+    if (parameter.empty() || parameter.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
     return text::ParseUnsigned(parameter, 10);
-}
-
-LinkFields LinkFieldsFor(std::uint32_t operation) {
-    switch (operation) {
-    case 5: case 14: case 16: case 20: case 22: case 28:
-        return LinkFields::TypeAndCode;
-    case 18: case 25: case 27:
-        return LinkFields::Code;
-    default:
-        return LinkFields::None;
-    }
 }
 
 std::string PercentDecode(std::string_view text) {

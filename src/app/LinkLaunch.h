@@ -15,9 +15,9 @@ std::string CleanLinkArgument(std::string_view argument);
 /// The non-empty pieces between commas, in order.
 std::vector<std::string> SplitLinkParameters(std::string_view cleaned);
 
-/// A parameter read as an unsigned decimal number (its leading digits; 0 without any; a value
-/// too large for 32 bits reads as 0xFFFFFFFF).
-std::uint32_t LinkNumber(std::string_view parameter);
+/// An operation number or type index of a link: nullopt unless the parameter is made of
+/// decimal digits only; a value too large for 32 bits reads as 0xFFFFFFFF.
+std::optional<std::uint32_t> LinkIndex(std::string_view parameter);
 
 /// Highest operation number a link may name.
 inline constexpr std::uint32_t kMaxLinkOperation = 34;
@@ -28,7 +28,6 @@ enum class LinkFields {
     TypeAndCode,  ///< 5, 14, 16, 20, 22, 28: parameter 1 the type index, parameter 2 the code
     Code,         ///< 18, 25, 27: parameter 1 the code
 };
-LinkFields LinkFieldsFor(std::uint32_t operation);
 
 /// "+" becomes a space, "%" and two characters the byte they give in hexadecimal, a "%" without
 /// two following characters is dropped, every other character is copied. Two characters that are

@@ -65,6 +65,10 @@ CFendrelDlg::CFendrelDlg(DialogContext context, std::vector<OperationRow> catalo
 
 CFendrelDlg::~CFendrelDlg() { worker_.Close(); }
 
+void CFendrelDlg::StopRuns() { worker_.RequestStop(); }
+
+int CFendrelDlg::StopWaitSeconds() const { return static_cast<int>(ftpOptions_.timeoutSeconds); }
+
 const OperationRow* CFendrelDlg::RowOf(int index) const {
     for (const OperationRow& row : catalogue_)
         if (row.index == index) return &row;
@@ -116,7 +120,7 @@ void CFendrelDlg::OnInitDialog() {
     settings.WriteSetting("Info", "HD", diskSerials_);
 
     std::vector<std::string> labels;
-    for (int i = 0; i < kOperationCount; ++i) labels.push_back(OperationLabel(i));
+    for (int i = 0; i < kOperationCount; ++i) labels.push_back(ops::OperationLabel(i));
     controls_.SetItems(ids::kOperationList, labels);
 
     if (platform::PathExists(context_.app.updaterPath)) platform::DeleteOneFile(context_.app.updaterPath);
@@ -124,9 +128,9 @@ void CFendrelDlg::OnInitDialog() {
     documentServer_ = context_.site.documentServer;
     laserStation_ = context_.site.laserStation;
 
-    controls_.SetItems(ids::kFileType, FileTypeItems());
+    controls_.SetItems(ids::kFileType, ops::FileTypeItems());
     controls_.SetSelection(ids::kFileType, 0);
-    controls_.SetItems(ids::kTypeSelector, TypeSelectorItems(13));
+    if (const OperationRow* pcbUpload = RowOf(13)) controls_.SetItems(ids::kTypeSelector, pcbUpload->typeItems);
     controls_.SetSelection(ids::kTypeSelector, 0);
 
     programDirectory_ = context_.app.programDirectory;
@@ -136,7 +140,7 @@ void CFendrelDlg::OnInitDialog() {
     // and cancelled by a link that executes an operation.
     context_.host.StartTimer(timers::kVersionCheck, timers::kVersionCheckMs);
 
-    controls_.SetItems(ids::kMode, ModeItems());
+    controls_.SetItems(ids::kMode, ops::ModeItems());
     controls_.SetSelection(ids::kMode, 0);
 
     namespace dept = identity::departments;
@@ -168,16 +172,29 @@ void CFendrelDlg::OnInitDialog() {
 // ---------------------------------------------------------------- activity log
 
 void CFendrelDlg::AppendTo(int listId, std::string_view text) {
-    if (controls_.Get(listId).items.size() > kMaxLogLines) controls_.SetItems(listId, {});
+    if (controls_.Get(listId).items.size() > kMaxLogLines) {
+        controls_.SetItems(listId, {});
+        if (listId == ids::kActivityLog) logLinePaths_.clear();
+    }
     controls_.AppendLine(listId, FormatLogLine(platform::NowLocal(), text));
 }
 
-void CFendrelDlg::AppendLog(std::string_view text) { AppendTo(ids::kActivityLog, text); }
+void CFendrelDlg::AppendLog(std::string_view text) {
+    AppendTo(ids::kActivityLog, text);
+    logLinePaths_.emplace_back();
+}
+
+void CFendrelDlg::RunView::AppendFetchedFile(std::string_view line, const std::string& path) {
+    dlg_.AppendLog(line);
+    dlg_.logLinePaths_.back() = path;
+}
+
+void CFendrelDlg::RunView::SetStatus(std::string_view text) { dlg_.controls_.SetText(ids::kStatus, std::string(text)); }
 
 void CFendrelDlg::AppendErrorLog(std::string_view text) { AppendTo(ids::kErrorList, text); }
 
 void CFendrelDlg::WriteBanner(BannerKind kind) {
-    std::string label = OperationLabel(SelectedOperation());
+    std::string label = ops::OperationLabel(SelectedOperation());
     switch (kind) {
     case BannerKind::Start:
         AppendLog(StartBannerText(label));
@@ -194,6 +211,7 @@ void CFendrelDlg::WriteBanner(BannerKind kind) {
 
 void CFendrelDlg::ClearLogs() {
     controls_.SetItems(ids::kActivityLog, {});
+    logLinePaths_.clear();
     controls_.SetItems(ids::kErrorList, {});
     controls_.SetText(ids::kNotes, "");
 }
@@ -201,10 +219,11 @@ void CFendrelDlg::ClearLogs() {
 void CFendrelDlg::OnLogSelection(int index) {
     const Control& log = controls_.Get(ids::kActivityLog);
     if (index < 0 || index >= static_cast<int>(log.items.size())) return;
-    std::string line = log.items[static_cast<std::size_t>(index)];
-    controls_.SetText(ids::kNotes, line);
-    // Downloads report each fetched file in this form; selecting the line opens the file.
-    if (auto path = FetchedFilePath(line); path && !path->empty()) context_.host.ShellOpen(*path);
+    controls_.SetText(ids::kNotes, log.items[static_cast<std::size_t>(index)]);
+    // Downloads report each fetched file with its path; selecting the line opens the file.
+    if (logLinePaths_.size() != log.items.size()) return;
+    const std::string& path = logLinePaths_[static_cast<std::size_t>(index)];
+    if (!path.empty()) context_.host.ShellOpen(path);
 }
 
 // ---------------------------------------------------------------- user actions
@@ -288,6 +307,7 @@ void CFendrelDlg::OnDoubleClick(int id) {
     case ids::kActivityLog:
     case ids::kErrorList:
         controls_.SetItems(id, {});
+        if (id == ids::kActivityLog) logLinePaths_.clear();
         controls_.SetText(ids::kNotes, "");
         break;
     case ids::kExportFiles:
@@ -319,8 +339,10 @@ void CFendrelDlg::OnTimer(int timerId) {
         if (ApplyLinkSelection()) AutoExecuteFromLink();
         break;
     case timers::kVersionCheck:
-        // Once only. The check itself comes with the self-update.
+        // Once only; a left-over updater is removed before the check may fetch a new one.
         context_.host.StopTimer(timers::kVersionCheck);
+        if (platform::PathExists(context_.app.updaterPath)) platform::DeleteOneFile(context_.app.updaterPath);
+        StartVersionCheck(RunKind::Background);
         break;
     case timers::kMarquee:
         MarqueeStep();
@@ -383,7 +405,7 @@ void CFendrelDlg::MarqueeStep() {
 ops::OperationInputs CFendrelDlg::TakeSnapshot() const {
     ops::OperationInputs in;
     in.operationIndex = SelectedOperation();
-    in.operationLabel = OperationLabel(in.operationIndex);
+    in.operationLabel = ops::OperationLabel(in.operationIndex);
     in.inputFolder = inputFolder_;
     in.outputFolder = outputFolder_;
     in.code = code_;
@@ -403,6 +425,9 @@ ops::OperationInputs CFendrelDlg::TakeSnapshot() const {
     in.linkName = linkName_;
     in.programDirectory = programDirectory_;
     in.mainSettingsPath = context_.app.mainSettingsPath;
+    in.versionCheckPath = context_.app.versionCheckPath;
+    in.automaticCheck = automaticCheck_;
+    in.ftp = ftpOptions_;
     return in;
 }
 

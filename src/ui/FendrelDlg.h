@@ -13,20 +13,20 @@
 //      and timer ticks: OnTimer. Never forward a change the view made itself to mirror the
 //      model (a list selected by an append, a text set from Control(id)).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Application.h"
 #include "app/SiteData.h"
 #include "identity/Roster.h"
+#include "ops/Catalogue.h"
 #include "ops/common/OperationContext.h"
 #include "platform/Workstation.h"
 #include "ui/ActivityLog.h"
 #include "ui/ControlIds.h"
 #include "ui/Controls.h"
 #include "ui/HostServices.h"
-#include "ui/OperationCatalogue.h"
-#include "ui/ParameterChecks.h"
 #include "ui/RememberedFields.h"
 #include "ui/WorkerBridge.h"
 
@@ -40,20 +40,23 @@ struct DialogContext {
     IHostServices& host;
 };
 
+using ops::FolderRole;
+using ops::OperationRow;
+
 /// What the last Execute did, for hosts that report it.
 enum class ExecuteOutcome {
     None,          ///< Execute has not run
     Refused,       ///< may-execute flag clear, or the launcher refused
     CheckFailed,   ///< the parameter check failed
     NotAvailable,  ///< the operation's work is not in this build
-    Ran,           ///< the work ran (or, on a worker, was started)
+    Ran,           ///< the work ran (or, on a worker, was started); LastRunOutcome tells how it ended
 };
 
 class CFendrelDlg {
 public:
     /// `catalogue`: the rows in index order (tests may replace handlers).
-    CFendrelDlg(DialogContext context, std::vector<OperationRow> catalogue = BuiltInCatalogue());
-    /// Closes the way back from a running worker and waits for it to end.
+    CFendrelDlg(DialogContext context, std::vector<OperationRow> catalogue = ops::BuiltInCatalogue());
+    /// Closes the way back from running workers and asks them to stop (see StopRuns).
     ~CFendrelDlg();
     CFendrelDlg(const CFendrelDlg&) = delete;
     CFendrelDlg& operator=(const CFendrelDlg&) = delete;
@@ -103,8 +106,14 @@ public:
     /// When the may-execute flag is set: the notice, Execute, and no start-up version check.
     void AutoExecuteFromLink();
 
-    /// The sink for work that runs on the UI thread.
+    /// The sink for lines written on the UI thread (launchers).
     ops::ILogSink& UiLog() { return uiLog_; }
+    /// Asks every run to stop (closing the window). The host then keeps the UI thread turning
+    /// until AnyRunUnderWay is false or StopWaitSeconds have passed, and destroys the window.
+    void StopRuns();
+    bool AnyRunUnderWay() const { return worker_.AnyRunUnderWay(); }
+    /// How long a closing host waits for the runs: the FTP client's time-out.
+    int StopWaitSeconds() const;
     /// The values an operation reads, as they are now.
     ops::OperationInputs TakeSnapshot() const;
 
@@ -112,8 +121,15 @@ public:
     int SelectedOperation() const { return controls_.Get(ids::kOperationList).selection; }
     bool MayExecute() const { return mayExecute_; }
     bool AutomaticCheck() const { return automaticCheck_; }
-    bool WorkerRunning() const { return worker_.Running(); }
+    /// A run the user started is under way.
+    bool WorkerRunning() const { return worker_.UserRunUnderWay(); }
     ExecuteOutcome LastOutcome() const { return lastOutcome_; }
+    /// How the last run the user started ended; nullopt while none has ended.
+    std::optional<ops::Outcome> LastRunOutcome() const { return lastRunOutcome_; }
+    /// The figures the last run reported, if any.
+    const ops::RunCounts& LastRunCounts() const { return lastRunCounts_; }
+    /// Options of the FTP clients of every run (tests shorten the time-out, inject sockets).
+    void SetFtpOptions(ops::FtpOptions options) { ftpOptions_ = std::move(options); }
     const identity::Identity& Identity() const { return identity_; }
     const std::string& InputFolder() const { return inputFolder_; }
     const std::string& OutputFolder() const { return outputFolder_; }
@@ -124,6 +140,8 @@ public:
     const std::string& MarqueeText() const { return marqueeText_; }
 
 private:
+    // Lines a launcher writes on the UI thread. A launcher that refuses says why and returns
+    // no work; the refusal is its outcome, so a failure mark has nothing to add.
     class UiLogSink : public ops::ILogSink {
     public:
         explicit UiLogSink(CFendrelDlg& dlg) : dlg_(dlg) {}
@@ -132,6 +150,21 @@ private:
         void WriteStartBanner() override { dlg_.WriteBanner(BannerKind::Start); }
         void WriteEndBanner() override { dlg_.WriteBanner(BannerKind::End); }
         void WriteSeparator() override { dlg_.WriteBanner(BannerKind::SeparatorOnly); }
+        void MarkFailed() override {}
+
+    private:
+        CFendrelDlg& dlg_;
+    };
+    // What the UI thread does with the reports of the runs.
+    class RunView : public IRunView {
+    public:
+        explicit RunView(CFendrelDlg& dlg) : dlg_(dlg) {}
+        void AppendLog(std::string_view text) override { dlg_.AppendLog(text); }
+        void AppendErrorLog(std::string_view text) override { dlg_.AppendErrorLog(text); }
+        void WriteSeparator() override { dlg_.WriteBanner(BannerKind::SeparatorOnly); }
+        void SetStatus(std::string_view text) override;
+        void AppendFetchedFile(std::string_view line, const std::string& path) override;
+        void ReportCounts(const ops::RunCounts& counts) override { dlg_.lastRunCounts_ = counts; }
 
     private:
         CFendrelDlg& dlg_;
@@ -142,10 +175,11 @@ private:
     void RunSelectionUpdate(int typeIndex, bool refillTypeSelector);
     void FillTypeSelector(int typeIndex);
     void EnableFieldGroups(unsigned groups);
-    void ApplyPresets(const OperationRow& row, Notices& notices);
+    void ApplyPresets(const OperationRow& row, ops::Notices& notices);
     void Dispatch(const OperationRow& row);
-    void RunOnUiThread(const OperationRow& row);
-    void StartWorker(OperationWork work);
+    void StartWorker(const OperationRow& row, ops::OperationWork work);
+    void StartVersionCheck(RunKind kind);
+    void FinishRun(int operationIndex, ops::Outcome outcome);
     void ReportNotAvailable(int index);
     void GiveControlsBack();
     void ForcedUpdate();
@@ -159,13 +193,17 @@ private:
     void RestartMarquee(const std::string& text);
     void ReloadExportList();
     const OperationRow* RowOf(int index) const;
-    bool RunUnderWay() const { return worker_.Running(); }
+    bool RunUnderWay() const { return worker_.UserRunUnderWay(); }
 
     DialogContext context_;
     std::vector<OperationRow> catalogue_;
     ControlSet controls_;
     UiLogSink uiLog_{*this};
+    RunView runView_{*this};
     WorkerBridge worker_;
+    ops::FtpOptions ftpOptions_;
+    /// The path each fetched-file line of the activity log opens, by line; empty for others.
+    std::vector<std::string> logLinePaths_;
 
     bool initialised_ = false;
     bool mayExecute_ = false;
@@ -180,6 +218,8 @@ private:
     app::ServerProfile documentServer_, laserStation_;
     std::string linkExtension_, linkName_;
     ExecuteOutcome lastOutcome_ = ExecuteOutcome::None;
+    std::optional<ops::Outcome> lastRunOutcome_;
+    ops::RunCounts lastRunCounts_;
 };
 
 }  // namespace fendrel::ui

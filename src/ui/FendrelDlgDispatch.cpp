@@ -10,7 +10,7 @@
 namespace fendrel::ui {
 
 // What a launcher sees while it decides: the window's check, its values and its log.
-class CFendrelDlg::LaunchContext : public ILaunchContext {
+class CFendrelDlg::LaunchContext : public ops::ILaunchContext {
 public:
     explicit LaunchContext(CFendrelDlg& dlg) : dlg_(dlg) {}
     bool CheckParameters() override { return dlg_.CheckParameters(); }
@@ -27,6 +27,7 @@ void CFendrelDlg::SetControlsEnabled(bool on) {
 }
 
 void CFendrelDlg::EnableFieldGroups(unsigned groups) {
+    namespace fields = ops::fields;
     auto set = [&](unsigned group, std::initializer_list<int> members) {
         for (int id : members) controls_.SetEnabled(id, (groups & group) != 0);
     };
@@ -42,17 +43,17 @@ void CFendrelDlg::EnableFieldGroups(unsigned groups) {
 
 void CFendrelDlg::FillTypeSelector(int typeIndex) {
     if (!initialised_) return;
-    std::vector<std::string> items = TypeSelectorItems(SelectedOperation());
-    if (items.empty()) {
+    const OperationRow* row = RowOf(SelectedOperation());
+    if (!row || row->typeItems.empty()) {
         controls_.SetVisible(ids::kTypeSelector, false);
         return;
     }
-    controls_.SetItems(ids::kTypeSelector, std::move(items));
+    controls_.SetItems(ids::kTypeSelector, row->typeItems);
     controls_.SetSelection(ids::kTypeSelector, typeIndex);
     controls_.SetVisible(ids::kTypeSelector, true);
 }
 
-void CFendrelDlg::ApplyPresets(const OperationRow& row, Notices& notices) {
+void CFendrelDlg::ApplyPresets(const OperationRow& row, ops::Notices& notices) {
     if (row.fileTypeShown >= 0) controls_.SetSelection(ids::kFileType, row.fileTypeShown);
     if (row.codeCaption) controls_.SetText(ids::kCodeCaption, row.codeCaption);
     if (row.drawingKindByRole) {
@@ -60,7 +61,7 @@ void CFendrelDlg::ApplyPresets(const OperationRow& row, Notices& notices) {
         // harness drawings; the later choice wins.
         if (identity_.department == identity::departments::kMechanical || identity_.administratorWorkstation)
             controls_.SetSelection(ids::kTypeSelector, 0);
-        if (HarnessDesignerNoting(identity_, notices)) controls_.SetSelection(ids::kTypeSelector, 1);
+        if (ops::HarnessDesignerNoting(identity_, notices)) controls_.SetSelection(ids::kTypeSelector, 1);
     }
 }
 
@@ -68,7 +69,7 @@ void CFendrelDlg::UpdateSelection(int typeIndex) { RunSelectionUpdate(typeIndex,
 
 void CFendrelDlg::RunSelectionUpdate(int typeIndex, bool refillTypeSelector) {
     int index = SelectedOperation();
-    std::string status = "当前选择执行操作：" + OperationLabel(index);
+    std::string status = "当前选择执行操作：" + ops::OperationLabel(index);
     RestartMarquee(status);
 
     EnableFieldGroups(0);
@@ -80,14 +81,14 @@ void CFendrelDlg::RunSelectionUpdate(int typeIndex, bool refillTypeSelector) {
     const OperationRow* row = RowOf(index);
     bool allowed = false;
     if (row) {
-        Notices notices;
+        ops::Notices notices;
         EnableFieldGroups(row->fieldGroups);
         ApplyPresets(*row, notices);
         allowed = row->allowed && row->allowed(identity_, controls_.Get(ids::kTypeSelector).selection, notices);
         for (const std::string& notice : notices) AppendLog(notice);
     }
     SetControlsEnabled(allowed);
-    controls_.SetText(ids::kHelp, HelpText(index));
+    controls_.SetText(ids::kHelp, HelpText(row));
     LoadRememberedFields(index);
     controls_.SetEnabled(ids::kOperationList, true);
     // While a worker runs, nothing may open the way to a second run.
@@ -123,32 +124,36 @@ void CFendrelDlg::Execute() {
 }
 
 void CFendrelDlg::Dispatch(const OperationRow& row) {
+    using ops::RunsOn;
     switch (row.runs) {
-    case RunsOn::UiThread:
-        RunOnUiThread(row);
-        break;
     case RunsOn::Worker:
         if (!row.work) return ReportNotAvailable(row.index);
         if (!CheckParameters()) {
             lastOutcome_ = ExecuteOutcome::CheckFailed;
             return GiveControlsBack();
         }
-        StartWorker(row.work);
+        StartWorker(row, row.work);
         break;
     case RunsOn::Launcher: {
         if (!row.launcher) return ReportNotAvailable(row.index);
         LaunchContext launch(*this);
-        OperationWork work = row.launcher(launch);
+        ops::OperationWork work = row.launcher(launch);
         if (!work) {
             // Refused or invalid parameters (the launcher said why): the controls come back.
             lastOutcome_ = ExecuteOutcome::Refused;
             return GiveControlsBack();
         }
-        StartWorker(std::move(work));
+        StartWorker(row, std::move(work));
         break;
     }
     case RunsOn::VersionCheck:
         if (!row.work) return ReportNotAvailable(row.index);
+        // Two checks would fetch the same files into the same paths.
+        if (worker_.VersionCheckUnderWay()) {
+            AppendLog("★★★版本检查正在进行中，请稍后再试");
+            lastOutcome_ = ExecuteOutcome::Refused;
+            return GiveControlsBack();
+        }
         if (row.index == 7) {
             automaticCheck_ = false;
             WriteBanner(BannerKind::Start);
@@ -157,40 +162,31 @@ void CFendrelDlg::Dispatch(const OperationRow& row) {
             platform::DeleteOneFile(context_.app.versionCheckPath);
         }
         controls_.SetText(ids::kStatus, "检查");
-        StartWorker(row.work);
+        StartWorker(row, row.work);
         break;
     case RunsOn::ClearLog:
         ClearLogs();
         lastOutcome_ = ExecuteOutcome::Ran;
+        lastRunOutcome_ = ops::Outcome::Ran;
         GiveControlsBack();
         break;
     case RunsOn::ClearNumbers:
         controls_.SetText(ids::kNumberList, "");
         controls_.RequestFocus(ids::kNumberList);
         lastOutcome_ = ExecuteOutcome::Ran;
+        lastRunOutcome_ = ops::Outcome::Ran;
         GiveControlsBack();
         break;
     }
 }
 
-void CFendrelDlg::RunOnUiThread(const OperationRow& row) {
-    if (!row.work) return ReportNotAvailable(row.index);
-    if (!CheckParameters()) {
-        lastOutcome_ = ExecuteOutcome::CheckFailed;
-        return GiveControlsBack();
-    }
-    row.work(TakeSnapshot(), uiLog_);
-    lastOutcome_ = ExecuteOutcome::Ran;
-    // The list export records its files in the settings; show what it recorded.
-    if (row.index == kListExportOperation) ReloadExportList();
-    GiveControlsBack();
-}
-
-void CFendrelDlg::StartWorker(OperationWork work) {
-    bool started = worker_.Start(TakeSnapshot(), std::move(work), uiLog_, [this] {
-        GiveControlsBack();
-        controls_.AnnounceWorkerFinished();
-    });
+void CFendrelDlg::StartWorker(const OperationRow& row, ops::OperationWork work) {
+    int index = row.index;
+    bool versionCheck = row.runs == ops::RunsOn::VersionCheck;
+    lastRunOutcome_.reset();
+    lastRunCounts_ = {};
+    bool started = worker_.Start(RunKind::User, versionCheck, TakeSnapshot(), std::move(work), runView_,
+                                 [this, index](ops::Outcome outcome) { FinishRun(index, outcome); });
     if (!started) {
         AppendLog("★★★无法启动工作线程");
         lastOutcome_ = ExecuteOutcome::NotAvailable;
@@ -199,8 +195,28 @@ void CFendrelDlg::StartWorker(OperationWork work) {
     lastOutcome_ = ExecuteOutcome::Ran;
 }
 
+void CFendrelDlg::FinishRun(int operationIndex, ops::Outcome outcome) {
+    lastRunOutcome_ = outcome;
+    // The list export records its files in the settings; show what it recorded.
+    if (operationIndex == kListExportOperation) ReloadExportList();
+    GiveControlsBack();
+    controls_.AnnounceWorkerFinished();
+}
+
+void CFendrelDlg::StartVersionCheck(RunKind kind) {
+    const OperationRow* row = RowOf(7);
+    if (!row || !row->work || worker_.VersionCheckUnderWay()) return;
+    ops::OperationInputs inputs = TakeSnapshot();
+    inputs.operationIndex = 7;
+    inputs.operationLabel = row->label;
+    // The start-up check gives the controls back when it ends, unless a user's run holds them.
+    worker_.Start(kind, true, std::move(inputs), row->work, runView_, [this](ops::Outcome) {
+        if (!RunUnderWay()) GiveControlsBack();
+    });
+}
+
 void CFendrelDlg::ReportNotAvailable(int index) {
-    AppendLog(fmt::sprintf("★★★此版本尚未包含该操作【%d】%s", index, OperationLabel(index)));
+    AppendLog(fmt::sprintf("★★★此版本尚未包含该操作【%d】%s", index, ops::OperationLabel(index)));
     lastOutcome_ = ExecuteOutcome::NotAvailable;
     GiveControlsBack();
 }
@@ -228,25 +244,26 @@ void CFendrelDlg::MoveSelection(int step) {
 bool CFendrelDlg::CheckFolder(FolderRole role) {
     std::string& member = role == FolderRole::Input ? inputFolder_ : outputFolder_;
     member = controls_.Get(role == FolderRole::Input ? ids::kInputFolder : ids::kOutputFolder).text;
-    FolderCheck check = ui::CheckFolder(role, member);
+    ops::FolderCheck check = ops::CheckFolder(role, member);
     AppendLog(check.logLine);
     return check.failed;
 }
 
 bool CFendrelDlg::CheckParameters() {
-    ParameterFields f;
+    ops::ParameterFields f;
     f.inputFolder = controls_.Get(ids::kInputFolder).text;
     f.outputFolder = controls_.Get(ids::kOutputFolder).text;
     f.code = controls_.Get(ids::kCode).text;
     f.numberList = controls_.Get(ids::kNumberList).text;
     f.countText = controls_.Get(ids::kCount).text;
     f.uid = identity_.uid;
-    ParameterCheck check = ui::CheckParameters(SelectedOperation(), f);
+    const OperationRow* row = RowOf(SelectedOperation());
+    ops::ParameterCheck check = ops::RunParameterCheck(row ? row->checks : nullptr, f);
     code_ = check.code;
     if (check.inputFolder) inputFolder_ = *check.inputFolder;
     if (check.outputFolder) outputFolder_ = *check.outputFolder;
     for (const std::string& line : check.lines) AppendLog(line);
-    if (check.focusControl) controls_.RequestFocus(check.focusControl);
+    if (check.focusField == ops::fields::kCount) controls_.RequestFocus(ids::kCount);
     return check.passed;
 }
 

@@ -59,8 +59,12 @@ bool CFendrelDlg::ApplyLinkSelection() {
         }
     }
 
-    std::uint32_t operation = app::LinkNumber(p[0]);
-    if (operation > app::kMaxLinkOperation) return false;
+    std::optional<std::uint32_t> operation = app::LinkIndex(p[0]);
+    if (!operation) {
+        AppendLog(fmt::sprintf("★★★参数0不是操作编号，未执行：[%s]", app::PrintableForLog(p[0])));
+        return false;
+    }
+    if (*operation > app::kMaxLinkOperation) return false;
 
     // A code that is not text would reach the server garbled: the field keeps what the
     // selection update put there and, as when the code is missing, nothing runs by itself.
@@ -74,10 +78,19 @@ bool CFendrelDlg::ApplyLinkSelection() {
         return true;
     };
 
-    controls_.SetSelection(ids::kOperationList, static_cast<int>(operation));
-    switch (app::LinkFieldsFor(operation)) {
+    controls_.SetSelection(ids::kOperationList, static_cast<int>(*operation));
+    const OperationRow* row = RowOf(static_cast<int>(*operation));
+    switch (row ? row->linkFields : app::LinkFields::None) {
     case app::LinkFields::TypeAndCode: {
-        int typeIndex = static_cast<int>(app::LinkNumber(p[1]));
+        std::optional<std::uint32_t> type = app::LinkIndex(p[1]);
+        if (!type) {
+            // The operation is shown without a type; what the link meant cannot be run.
+            AppendLog(fmt::sprintf("★★★参数1不是类型编号，未执行：[%s]", app::PrintableForLog(p[1])));
+            controls_.SetSelection(ids::kTypeSelector, -1);
+            UpdateSelection(-1);
+            return false;
+        }
+        int typeIndex = static_cast<int>(*type);
         controls_.SetSelection(ids::kTypeSelector, typeIndex);
         AppendLog(fmt::sprintf("下拉框设置：%d", typeIndex));
         UpdateSelection(typeIndex);

@@ -1,5 +1,6 @@
 #include "ui/WorkerBridge.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -10,7 +11,7 @@
 
 namespace fendrel::ui {
 
-// Shared by the bridge, the worker and the calls waiting in the host's queue, so that each of
+// Shared by the bridge, the workers and the calls waiting in the host's queue, so that each of
 // them can find out whether the model is still there to be told.
 struct WorkerBridge::Channel : std::enable_shared_from_this<Channel> {
     explicit Channel(IHostServices& h) : host(h) {}
@@ -60,41 +61,78 @@ struct WorkerBridge::Channel : std::enable_shared_from_this<Channel> {
     bool closed = false;
 };
 
+struct WorkerBridge::ReturnSignal {
+    void Set() {
+        {
+            std::lock_guard lock(mutex);
+            returned = true;
+        }
+        changed.notify_all();
+    }
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mutex);
+        return changed.wait_until(lock, deadline, [&] { return returned; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool returned = false;
+};
+
 namespace {
 
-// The worker's side of the log: every call travels to the UI thread and waits there. The
-// banners name the operation the worker runs, from its snapshot: by the time a banner reaches the
-// UI thread the operation list may show another entry.
-class WorkerLogSink : public ops::ILogSink {
+// How long a closing window waits for its runs once their reports go nowhere and their
+// transfers are cancelled; a run stuck longer in a wait of its own is left behind.
+constexpr std::chrono::seconds kReturnWait{5};
+
+// The worker's side of a run: every report travels to the UI thread and waits there. The
+// banners name the operation the worker runs, from its snapshot: by the time a banner reaches
+// the UI thread the operation list may show another entry.
+class WorkerRunContext : public ops::RunContext {
 public:
     using RunOnUi = std::function<void(std::function<void()>)>;
-    WorkerLogSink(RunOnUi runOnUi, ops::ILogSink& ui, std::string label)
-        : runOnUi_(std::move(runOnUi)), ui_(ui), label_(std::move(label)) {}
+    WorkerRunContext(RunOnUi runOnUi, IRunView& view, std::string label, std::stop_token stop)
+        : runOnUi_(std::move(runOnUi)), view_(view), label_(std::move(label)), stop_(std::move(stop)) {}
 
     void AppendLog(std::string_view text) override {
-        runOnUi_([&ui = ui_, line = std::string(text)] { ui.AppendLog(line); });
+        runOnUi_([&view = view_, line = std::string(text)] { view.AppendLog(line); });
     }
     void AppendErrorLog(std::string_view text) override {
-        runOnUi_([&ui = ui_, line = std::string(text)] { ui.AppendErrorLog(line); });
+        runOnUi_([&view = view_, line = std::string(text)] { view.AppendErrorLog(line); });
     }
     void WriteStartBanner() override {
-        runOnUi_([&ui = ui_, line = StartBannerText(label_)] { ui.AppendLog(line); });
+        runOnUi_([&view = view_, line = StartBannerText(label_)] { view.AppendLog(line); });
     }
     void WriteEndBanner() override {
         // One call, so no other writer's line comes between the banner and its separator.
-        runOnUi_([&ui = ui_, line = EndBannerText(label_)] {
-            ui.AppendLog(line);
-            ui.WriteSeparator();
+        runOnUi_([&view = view_, line = EndBannerText(label_)] {
+            view.AppendLog(line);
+            view.WriteSeparator();
         });
     }
     void WriteSeparator() override {
-        runOnUi_([&ui = ui_] { ui.WriteSeparator(); });
+        runOnUi_([&view = view_] { view.WriteSeparator(); });
     }
+    void MarkFailed() override { failed_ = true; }
+    void SetStatus(std::string_view text) override {
+        runOnUi_([&view = view_, status = std::string(text)] { view.SetStatus(status); });
+    }
+    void ReportFetchedFile(std::string_view line, const std::string& path) override {
+        runOnUi_([&view = view_, line = std::string(line), path] { view.AppendFetchedFile(line, path); });
+    }
+    void ReportCounts(const ops::RunCounts& counts) override {
+        runOnUi_([&view = view_, counts] { view.ReportCounts(counts); });
+    }
+    std::stop_token StopToken() const override { return stop_; }
+
+    bool Failed() const { return failed_; }
 
 private:
     RunOnUi runOnUi_;
-    ops::ILogSink& ui_;
+    IRunView& view_;
     std::string label_;
+    std::stop_token stop_;
+    bool failed_ = false;
 };
 
 }  // namespace
@@ -103,44 +141,78 @@ WorkerBridge::WorkerBridge(IHostServices& host) : channel_(std::make_shared<Chan
 
 WorkerBridge::~WorkerBridge() {
     Close();
-    if (thread_.joinable()) thread_.join();
+    RequestStop();
+    // With the channel closed every report returns at once, so a run ends at its next check.
+    auto deadline = std::chrono::steady_clock::now() + kReturnWait;
+    for (Run& run : runs_) {
+        if (!run.thread.joinable()) continue;
+        if (run.returned->WaitUntil(deadline)) run.thread.join();
+        else run.thread.detach();
+    }
 }
 
 void WorkerBridge::Close() { channel_->Close(); }
 
-bool WorkerBridge::Start(ops::OperationInputs inputs, OperationWork work, ops::ILogSink& uiSink,
-                         std::function<void()> onFinished) {
-    if (running_ || channel_->Closed()) return false;
-    if (thread_.joinable()) thread_.join();
+void WorkerBridge::RequestStop() {
+    for (Run& run : runs_) run.stop.request_stop();
+}
+
+bool WorkerBridge::UserRunUnderWay() const {
+    for (const Run& run : runs_)
+        if (run.kind == RunKind::User) return true;
+    return false;
+}
+
+bool WorkerBridge::VersionCheckUnderWay() const {
+    for (const Run& run : runs_)
+        if (run.versionCheck) return true;
+    return false;
+}
+
+bool WorkerBridge::Start(RunKind kind, bool versionCheck, ops::OperationInputs inputs, ops::OperationWork work,
+                         IRunView& view, std::function<void(ops::Outcome)> onFinished) {
+    if (channel_->Closed()) return false;
+    Run& run = runs_.emplace_back();
+    run.kind = kind;
+    run.versionCheck = versionCheck;
+    run.returned = std::make_shared<ReturnSignal>();
     auto channel = channel_;
-    auto body = [this, channel, inputs = std::move(inputs), work = std::move(work), &uiSink,
-                 onFinished = std::move(onFinished)]() {
-        WorkerLogSink sink([channel](std::function<void()> call) { channel->RunAndWait(std::move(call)); }, uiSink,
-                           inputs.operationLabel);
+    auto returned = run.returned;
+    auto body = [this, channel, returned, run = &run, stop = run.stop.get_token(), inputs = std::move(inputs),
+                 work = std::move(work), &view, onFinished = std::move(onFinished)]() {
+        WorkerRunContext context([channel](std::function<void()> call) { channel->RunAndWait(std::move(call)); },
+                                 view, inputs.operationLabel, stop);
+        bool threw = false;
         try {
-            work(inputs, sink);
+            work(inputs, context);
         } catch (const std::exception& e) {
-            sink.AppendLog(std::string("★★★操作异常结束：") + e.what());
+            threw = true;
+            context.AppendLog(std::string("★★★操作异常结束：") + e.what());
         } catch (...) {
-            sink.AppendLog("★★★操作异常结束");
+            threw = true;
+            context.AppendLog("★★★操作异常结束");
         }
+        ops::Outcome outcome = ops::Outcome::Ran;
+        if (stop.stop_requested()) outcome = ops::Outcome::Stopped;
+        else if (threw || context.Failed()) outcome = ops::Outcome::Failed;
+        returned->Set();
         // The bridge (this) is alive while the channel is open: it closes before it is destroyed.
-        channel->Post([this, onFinished] { Finish(onFinished); });
+        channel->Post([this, run, outcome, onFinished] { Finish(run, outcome, onFinished); });
     };
     try {
-        thread_ = std::thread(std::move(body));
+        run.thread = std::thread(std::move(body));
     } catch (const std::system_error&) {
+        runs_.pop_back();
         return false;
     }
-    running_ = true;
     return true;
 }
 
-void WorkerBridge::Finish(const std::function<void()>& onFinished) {
+void WorkerBridge::Finish(Run* run, ops::Outcome outcome, const std::function<void(ops::Outcome)>& onFinished) {
     // The worker posted this as its last act, so the join is at most a moment.
-    if (thread_.joinable()) thread_.join();
-    running_ = false;
-    onFinished();
+    if (run->thread.joinable()) run->thread.join();
+    runs_.remove_if([run](const Run& r) { return &r == run; });
+    onFinished(outcome);
 }
 
 }  // namespace fendrel::ui

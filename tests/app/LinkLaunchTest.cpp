@@ -35,22 +35,13 @@ TEST(LinkLaunch, SplittingDropsEmptyPieces) {
     }
 }
 
-TEST(LinkLaunch, NumbersReadTheirLeadingDigits) {
-    EXPECT_EQ(app::LinkNumber("34"), 34u);
-    EXPECT_EQ(app::LinkNumber("12abc"), 12u);
-    EXPECT_EQ(app::LinkNumber("abc"), 0u);
-    for (const char* notLeadingDigits : {" 31", "-5", "+5", ""}) EXPECT_EQ(app::LinkNumber(notLeadingDigits), 0u) << notLeadingDigits;
-    EXPECT_EQ(app::LinkNumber("99999999999"), 0xFFFFFFFFu);
-}
-
-TEST(LinkLaunch, WhichParametersFillFields) {
-    for (unsigned op = 0; op <= 40; ++op) {
-        SCOPED_TRACE(op);
-        app::LinkFields expected = app::LinkFields::None;
-        if (op == 5 || op == 14 || op == 16 || op == 20 || op == 22 || op == 28) expected = app::LinkFields::TypeAndCode;
-        if (op == 18 || op == 25 || op == 27) expected = app::LinkFields::Code;
-        EXPECT_EQ(app::LinkFieldsFor(op), expected);
-    }
+TEST(LinkLaunch, IndexesAreDigitsOnly) {
+    EXPECT_EQ(app::LinkIndex("34"), 34u);
+    EXPECT_EQ(app::LinkIndex("0"), 0u);
+    EXPECT_EQ(app::LinkIndex("99999999999"), 0xFFFFFFFFu);
+    // Anything else would read as 0 and select operation 0, which publishes to the station.
+    for (const char* notAnIndex : {"12abc", "abc", " 31", "-1", "+31", "", "3 "})
+        EXPECT_EQ(app::LinkIndex(notAnIndex), std::nullopt) << notAnIndex;
 }
 
 TEST(LinkLaunch, PercentDecoding) {

@@ -47,6 +47,7 @@ TEST_F(PaperDrawingsTest, SecondRunCollectsOnlyWhatIsNewAndReportsADifferentFile
     // The three unchanged files are collected already: no line, and not counted as copies.
     const std::string taken = "  @★★★文件已存在未复制【" + inputs.inputFolder + "/T/T1.pdf】→【" + Target() + "T1.pdf】";
     EXPECT_EQ(log.errors, std::vector<std::string>{taken});
+    EXPECT_TRUE(log.failed) << "a different file under a collected name still needs the user";
     EXPECT_EQ(log.log, (std::vector<std::string>{
                            "[start]", "  @复制文件【" + Target() + "】", "  @遍历文件类型：【PDF】",
                            "  @检索文件夹【0】个【" + inputs.inputFolder + "/S】", taken,
@@ -62,6 +63,7 @@ TEST_F(PaperDrawingsTest, TheTargetInsideTheInputIsKnownHoweverItIsSpelled) {
         log = RecordingLogSink();
         ops::CollectPaperDrawings(inputs, log);
         EXPECT_TRUE(log.errors.empty());
+        EXPECT_FALSE(log.failed) << "running again over collected drawings is no failure";
         // S and T are walked, the target folder is not.
         EXPECT_EQ(std::count_if(log.log.begin(), log.log.end(),
                                 [](const std::string& line) { return line.starts_with("  @检索文件夹"); }),

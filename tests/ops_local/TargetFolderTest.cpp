@@ -3,8 +3,8 @@
 // cannot be made ends the run with one line.
 #include "LocalOpsFixture.h"
 #include "ops/local/LocalCopy.h"
-#include "ops/local/LocalOperations.h"
 #include "UnreadableFolder.h"
+#include "ops/Catalogue.h"
 
 namespace fendrel::test {
 namespace {
@@ -32,7 +32,7 @@ protected:
     /// Runs the operation and returns its sub-folder's path as the run logs it.
     std::string Run(const TargetRun& r) {
         log = RecordingLogSink();
-        ops::FindLocalOperation(r.operation)(inputs, log);
+        ops::FindOperation(r.operation)->work(inputs, log);
         return ops::SubFolderPath(inputs.outputFolder, r.folder);
     }
 
@@ -124,6 +124,7 @@ TEST_F(TargetFolderTest, AnInputFolderThatCannotBeReadFailsTheRun) {
             // Both lists: the error list is what makes the run count as failed.
             EXPECT_EQ(log.errors, std::vector<std::string>{line});
             EXPECT_TRUE(log.Logged(line));
+            EXPECT_TRUE(log.failed);
             EXPECT_EQ(log.log.back(), "[separator]") << "the run still ends with its banner";
         }
     }

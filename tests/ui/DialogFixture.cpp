@@ -46,7 +46,7 @@ std::string WithoutTime(const std::string& line) {
     return line.size() >= 14 && line[0] == '[' && line[13] == ']' ? line.substr(14) : line;
 }
 
-void DialogTest::Start(const Persona& persona, const std::string& link, std::vector<ui::OperationRow> catalogue) {
+void DialogTest::Start(const Persona& persona, const std::string& link, std::vector<ops::OperationRow> catalogue) {
     dlg.reset();  // a test may start the program again, as another persona
     std::string cpu = persona.cpuId;
     if (cpu.size() == 16)
@@ -65,7 +65,7 @@ void DialogTest::Start(const Persona& persona, const std::string& link, std::vec
 }
 
 void DialogTest::StartAndEvaluateLink(const Persona& persona, const std::string& link,
-                                      std::vector<ui::OperationRow> catalogue) {
+                                      std::vector<ops::OperationRow> catalogue) {
     Start(persona, link, std::move(catalogue));
     dlg->OnTimer(ui::timers::kLinkEvaluation);
 }

@@ -95,10 +95,10 @@ class DialogTest : public ::testing::Test {
 protected:
     /// Starts the program as `persona` with the link as argument and runs the initialisation.
     void Start(const Persona& persona, const std::string& link = "",
-               std::vector<ui::OperationRow> catalogue = ui::BuiltInCatalogue());
+               std::vector<ops::OperationRow> catalogue = ops::BuiltInCatalogue());
     /// Start, then the link timer's first tick.
     void StartAndEvaluateLink(const Persona& persona, const std::string& link = "",
-                              std::vector<ui::OperationRow> catalogue = ui::BuiltInCatalogue());
+                              std::vector<ops::OperationRow> catalogue = ops::BuiltInCatalogue());
 
     /// Selects an operation as the user does (selection change of the list).
     void Select(int operationIndex);

@@ -69,7 +69,7 @@ TEST_F(Dispatch, OperationsNotInThisBuildSayItAndGiveTheControlsBack) {
         std::size_t before = LogSize();
         dlg->Execute();
         ASSERT_EQ(LogSize(), before + 1);
-        EXPECT_EQ(LogLines(before)[0], fmt::format("★★★此版本尚未包含该操作【{}】{}", c.op, ui::OperationLabel(c.op)));
+        EXPECT_EQ(LogLines(before)[0], fmt::format("★★★此版本尚未包含该操作【{}】{}", c.op, ops::OperationLabel(c.op)));
         EXPECT_EQ(dlg->LastOutcome(), ui::ExecuteOutcome::NotAvailable);
         EXPECT_TRUE(ControlsEnabled());
         EXPECT_FALSE(dlg->WorkerRunning());
@@ -77,9 +77,9 @@ TEST_F(Dispatch, OperationsNotInThisBuildSayItAndGiveTheControlsBack) {
 }
 
 TEST_F(Dispatch, ALaunchersRefusalGivesTheControlsBack) {
-    auto catalogue = ui::BuiltInCatalogue();
+    auto catalogue = ops::BuiltInCatalogue();
     bool checked = false;
-    catalogue[0].launcher = [&](ui::ILaunchContext& launch) -> ui::OperationWork {
+    catalogue[0].launcher = [&](ops::ILaunchContext& launch) -> ops::OperationWork {
         launch.Log().AppendLog("非授权电脑，请与Quenby联系！");
         checked = true;
         return {};
@@ -94,10 +94,10 @@ TEST_F(Dispatch, ALaunchersRefusalGivesTheControlsBack) {
 }
 
 TEST_F(Dispatch, LocalOperationRunsAfterItsCheckWithTheCheckedMembers) {
-    auto catalogue = ui::BuiltInCatalogue();
+    auto catalogue = ops::BuiltInCatalogue();
     ops::OperationInputs seen;
     int runs = 0;
-    catalogue[6].work = [&](const ops::OperationInputs& in, ops::ILogSink& log) {
+    catalogue[6].work = [&](const ops::OperationInputs& in, ops::RunContext& log) {
         seen = in;
         ++runs;
         log.WriteStartBanner();
@@ -105,18 +105,19 @@ TEST_F(Dispatch, LocalOperationRunsAfterItsCheckWithTheCheckedMembers) {
     };
     Start(personas::kMechanical, "", catalogue);
     Select(6);
-    dlg->OnFolderChosen(ui::FolderRole::Input, dir.path());
-    dlg->OnFolderChosen(ui::FolderRole::Output, dir / "missing");
+    dlg->OnFolderChosen(ops::FolderRole::Input, dir.path());
+    dlg->OnFolderChosen(ops::FolderRole::Output, dir / "missing");
     dlg->Execute();
     EXPECT_EQ(runs, 0) << "a failed check stops the operation";
     EXPECT_EQ(LogLines().back(), "★★★选择的输出文件夹不存在[" + (dir / "missing") + "]");
     EXPECT_EQ(dlg->LastOutcome(), ui::ExecuteOutcome::CheckFailed);
     EXPECT_TRUE(ControlsEnabled());
 
-    dlg->OnFolderChosen(ui::FolderRole::Output, dir.path());
+    dlg->OnFolderChosen(ops::FolderRole::Output, dir.path());
     dlg->OnTextEdited(kCode, "  ab12cd ");
     std::size_t before = LogSize();
     dlg->Execute();
+    WaitForWorker();
     ASSERT_EQ(runs, 1);
     EXPECT_EQ(seen.operationIndex, 6);
     EXPECT_EQ(seen.inputFolder, dir.path());
@@ -134,8 +135,8 @@ TEST_F(Dispatch, LocalOperationRunsAfterItsCheckWithTheCheckedMembers) {
 }
 
 TEST_F(Dispatch, ListExportShowsTheFilesItRecorded) {
-    auto catalogue = ui::BuiltInCatalogue();
-    catalogue[11].work = [&](const ops::OperationInputs&, ops::ILogSink&) {
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[11].work = [&](const ops::OperationInputs&, ops::RunContext&) {
         Settings().WriteSetting("His_11", "Cnt", "2");
         Settings().WriteSetting("His_11", "CsvFile_1", "a-1.csv");
         Settings().WriteSetting("His_11", "CsvFile_2", "a-2.csv");
@@ -143,19 +144,20 @@ TEST_F(Dispatch, ListExportShowsTheFilesItRecorded) {
     Start(personas::kMechanical, "", catalogue);
     Select(11);
     EXPECT_TRUE(Ctl(kExportFiles).items.empty());
-    dlg->OnFolderChosen(ui::FolderRole::Input, dir.path());
-    dlg->OnFolderChosen(ui::FolderRole::Output, dir.path());
+    dlg->OnFolderChosen(ops::FolderRole::Input, dir.path());
+    dlg->OnFolderChosen(ops::FolderRole::Output, dir.path());
     dlg->Execute();
+    WaitForWorker();
     EXPECT_EQ(Ctl(kExportFiles).items, (std::vector<std::string>{"a-1.csv", "a-2.csv"}));
 }
 
 TEST_F(Dispatch, CountAboveTheLimitFocusesTheCountEntry) {
-    auto catalogue = ui::BuiltInCatalogue();
-    catalogue[11].work = [](const ops::OperationInputs&, ops::ILogSink&) {};
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[11].work = [](const ops::OperationInputs&, ops::RunContext&) {};
     Start(personas::kMechanical, "", catalogue);
     Select(11);
-    dlg->OnFolderChosen(ui::FolderRole::Input, dir.path());
-    dlg->OnFolderChosen(ui::FolderRole::Output, dir.path());
+    dlg->OnFolderChosen(ops::FolderRole::Input, dir.path());
+    dlg->OnFolderChosen(ops::FolderRole::Output, dir.path());
     dlg->OnTextEdited(kCount, "65537");
     dlg->Execute();
     EXPECT_EQ(LogLines().back(), "★★★数量不能大于500");
@@ -185,7 +187,7 @@ TEST_F(Dispatch, F7AndF8WrapAround) {
         std::size_t before = LogSize();
         dlg->OnKey(c.key);
         EXPECT_EQ(dlg->SelectedOperation(), c.to);
-        EXPECT_EQ(Ctl(kMarquee).text, "当前选择执行操作：" + ui::OperationLabel(c.to)) << "the update ran";
+        EXPECT_EQ(Ctl(kMarquee).text, "当前选择执行操作：" + ops::OperationLabel(c.to)) << "the update ran";
         EXPECT_GT(LogSize(), before);
     }
 }
@@ -195,7 +197,7 @@ TEST_F(Dispatch, ForcedUpdateSelectsEightAndExecutes) {
     Select(3);
     dlg->OnButton(kForceUpdate);
     EXPECT_EQ(dlg->SelectedOperation(), 8);
-    EXPECT_EQ(LogLines().back(), fmt::format("★★★此版本尚未包含该操作【8】{}", ui::OperationLabel(8)));
+    EXPECT_EQ(LogLines().back(), fmt::format("★★★此版本尚未包含该操作【8】{}", ops::OperationLabel(8)));
     EXPECT_EQ(Setting("Info", "lastDo"), "8");
 }
 

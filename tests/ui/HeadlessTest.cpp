@@ -32,7 +32,7 @@ bool HasLineEndingWith(const Lines& lines, const std::string& tail) {
 class HeadlessInProcess : public DialogTest {
 protected:
     int Run(const Persona& persona, const std::string& link, hl::HeadlessOptions options,
-            std::vector<ui::OperationRow> catalogue) {
+            std::vector<ops::OperationRow> catalogue) {
         std::string cpu = persona.cpuId;
         workstation.cpuId = platform::CpuIdLeaf1{text::ParseUnsigned(cpu.substr(8), 16),
                                                  text::ParseUnsigned(cpu.substr(0, 8), 16)};
@@ -60,8 +60,8 @@ protected:
 TEST_F(HeadlessInProcess, OptionsReachTheOperationAndItsWorkerIsWaitedFor) {
     WriteFile(dir / "numbers.txt", "A1\nA2\n");
     ops::OperationInputs seen;
-    auto catalogue = ui::BuiltInCatalogue();
-    catalogue[22].work = [&](const ops::OperationInputs& in, ops::ILogSink& log) {
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[22].work = [&](const ops::OperationInputs& in, ops::RunContext& log) {
         seen = in;
         log.AppendLog("  @from the worker");
     };
@@ -100,8 +100,8 @@ TEST_F(HeadlessInProcess, TheLinksCodeSurvivesATypeOptionAndAnExplicitCodeWins) 
         SCOPED_TRACE(c.name);
         Settings().WriteSetting("His_22", "IDC_TXT_PNO", "11");
         ops::OperationInputs seen;
-        auto catalogue = ui::BuiltInCatalogue();
-        catalogue[22].work = [&](const ops::OperationInputs& in, ops::ILogSink&) { seen = in; };
+        auto catalogue = ops::BuiltInCatalogue();
+        catalogue[22].work = [&](const ops::OperationInputs& in, ops::RunContext&) { seen = in; };
         hl::HeadlessOptions o;
         o.outputFolder = dir.path();
         o.typeIndex = 1;
@@ -112,9 +112,9 @@ TEST_F(HeadlessInProcess, TheLinksCodeSurvivesATypeOptionAndAnExplicitCodeWins) 
     }
 }
 
-TEST_F(HeadlessInProcess, ErrorListLinesAreMarkedAndFailTheRun) {
-    auto catalogue = ui::BuiltInCatalogue();
-    catalogue[22].work = [](const ops::OperationInputs&, ops::ILogSink& log) { log.AppendErrorLog("12.zip"); };
+TEST_F(HeadlessInProcess, ReportedFailuresAreMarkedAndFailTheRun) {
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[22].work = [](const ops::OperationInputs&, ops::RunContext& log) { ops::LogFailure(log, "12.zip"); };
     hl::HeadlessOptions o;
     o.outputFolder = dir.path();
     int status = Run(personas::kSales, "fendrel://22,0,5", o, catalogue);
@@ -140,8 +140,8 @@ TEST_F(HeadlessInProcess, ExitStatusFollowsWhatHappened) {
         {"not in this build", personas::kPcbDesigner, "fendrel://13,0", hl::exit_status::kFailure},
         {"no link", personas::kMechanical, "", hl::exit_status::kSuccess},
     };
-    auto catalogue = ui::BuiltInCatalogue();
-    catalogue[22].work = [](const ops::OperationInputs&, ops::ILogSink&) {};
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[22].work = [](const ops::OperationInputs&, ops::RunContext&) {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hl::HeadlessOptions o;

@@ -12,7 +12,7 @@ namespace {
 using namespace ui::ids;
 using Lines = std::vector<std::string>;
 
-std::string NotAvailable(int op) { return fmt::format("★★★此版本尚未包含该操作【{}】{}", op, ui::OperationLabel(op)); }
+std::string NotAvailable(int op) { return fmt::format("★★★此版本尚未包含该操作【{}】{}", op, ops::OperationLabel(op)); }
 const std::string kAuto = "◆◆◆◆◆◆◆◆◆◆◆已自动执行！◆◆◆◆◆◆◆◆◆◆◆";
 
 struct LinkCase {
@@ -34,8 +34,8 @@ TEST_F(LinkEvaluation, LinksOfEveryShape) {
         {"as browsers pass it", personas::kMechanical, "\"fendrel://5,1,ABC/\"",
          {"程序参数：5,1,ABC", "参数0：[5]", "参数1：[1]", "参数2：[ABC]", "下拉框设置：1", kAuto, NotAvailable(5)},
          5, "ABC", true},
-        {"empty piece moves the code forward", personas::kMechanical, "fendrel://5,,ABC",
-         {"程序参数：5,,ABC", "参数0：[5]", "参数1：[ABC]", "下拉框设置：0"}, 5, "", false},
+        {"empty piece moves the code forward into the type index", personas::kMechanical, "fendrel://5,,ABC",
+         {"程序参数：5,,ABC", "参数0：[5]", "参数1：[ABC]", "★★★参数1不是类型编号，未执行：[ABC]"}, 5, "", false},
         {"code operation", personas::kPcbDesigner, "fendrel://18,42/",
          {"程序参数：18,42", "参数0：[18]", "参数1：[42]", kAuto, NotAvailable(18)}, 18, "42", true},
         {"refused operation runs nothing", personas::kMechanical, "fendrel://33,1",
@@ -44,8 +44,13 @@ TEST_F(LinkEvaluation, LinksOfEveryShape) {
          {"程序参数：35,1,X", "参数0：[35]", "参数1：[1]", "参数2：[X]"}, 16, "", false},
         {"huge operation number", personas::kMechanical, "fendrel://99999999999,1",
          {"程序参数：99999999999,1", "参数0：[99999999999]", "参数1：[1]"}, 16, "", false},
-        {"non-digits select operation 0", personas::kArchive, "fendrel://abc,1",
-         {"程序参数：abc,1", "参数0：[abc]", "参数1：[1]", kAuto, NotAvailable(0)}, 0, "", true},
+        // Signs and letters used to read as operation 0, which publishes to the station.
+        {"letters select nothing", personas::kArchive, "fendrel://abc,1",
+         {"程序参数：abc,1", "参数0：[abc]", "参数1：[1]", "★★★参数0不是操作编号，未执行：[abc]"}, 16, "", false},
+        {"a minus sign selects nothing", personas::kArchive, "fendrel://-1,0",
+         {"程序参数：-1,0", "参数0：[-1]", "参数1：[0]", "★★★参数0不是操作编号，未执行：[-1]"}, 16, "", false},
+        {"a plus sign selects nothing", personas::kArchive, "fendrel://+31,0",
+         {"程序参数：+31,0", "参数0：[+31]", "参数1：[0]", "★★★参数0不是操作编号，未执行：[+31]"}, 16, "", false},
         {"one parameter", personas::kMechanical, "fendrel://32", {"程序参数：32"}, 16, "", false},
         {"scheme only", personas::kMechanical, "fendrel://", {"程序参数："}, 16, "", false},
         {"type index outside the list", personas::kMechanical, "fendrel://28,99999,ID1",

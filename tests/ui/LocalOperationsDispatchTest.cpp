@@ -18,8 +18,8 @@ class LocalOperationsDispatch : public DialogTest {
 protected:
     void ChooseFolders() {
         WriteFile(dir / "out/.keep", "");
-        dlg->OnFolderChosen(ui::FolderRole::Input, dir / "in");
-        dlg->OnFolderChosen(ui::FolderRole::Output, dir / "out");
+        dlg->OnFolderChosen(ops::FolderRole::Input, dir / "in");
+        dlg->OnFolderChosen(ops::FolderRole::Output, dir / "out");
     }
     static std::string CsvName(int n) {
         const platform::LocalTime now = platform::NowLocal();
@@ -60,6 +60,7 @@ TEST_F(LocalOperationsDispatch, EachLocalOperationRunsItsOwnHandler) {
         const std::size_t from = LogSize();
 
         dlg->OnButton(kExecute);
+        WaitForWorker();
 
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(dir / ("out/" + c.folder)))
@@ -80,6 +81,7 @@ TEST_F(LocalOperationsDispatch, ListExportFillsTheRememberedFiles) {
     ChooseFolders();
     dlg->OnTextEdited(kCount, "2");
     dlg->OnButton(kExecute);
+    WaitForWorker();
 
     EXPECT_TRUE(LogContains("  @共计【4】个图号，保存【2】个文件"));
     EXPECT_EQ(Ctl(kExportFiles).items, (std::vector<std::string>{CsvName(1), CsvName(2)}));
@@ -87,6 +89,7 @@ TEST_F(LocalOperationsDispatch, ListExportFillsTheRememberedFiles) {
 
     dlg->OnTextEdited(kCount, "0");
     dlg->OnButton(kExecute);
+    WaitForWorker();
     EXPECT_EQ(LogLines().back(), "★★★数量必须大于0");
     EXPECT_EQ(Ctl(kExportFiles).items.size(), 2u) << "a refused run keeps the list";
     EXPECT_TRUE(ControlsEnabled());
@@ -99,6 +102,7 @@ TEST_F(LocalOperationsDispatch, SearchTakesTheNumberListOfTheWindow) {
     ChooseFolders();
     dlg->OnTextEdited(kNumberList, "zx-0815\nZX-0999\n");
     dlg->OnButton(kExecute);
+    WaitForWorker();
 
     EXPECT_EQ(ReadFile(dir / "out/获取指定文件/P12345_7_ZX-0815_Q235_3.PDF"), "x");
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{"  @【ZX-0999】未找到"});

@@ -3,13 +3,13 @@
 
 #include "support/TempDir.h"
 #include "ui/ControlIds.h"
-#include "ui/ParameterChecks.h"
+#include "ops/Catalogue.h"
 
 namespace fendrel::test {
 namespace {
 
-using ui::CheckParameters;
-using ui::ParameterFields;
+using ops::CheckParameters;
+using ops::ParameterFields;
 
 struct CheckCase {
     const char* name;
@@ -76,7 +76,7 @@ TEST_F(ParameterChecks, RulesInOrderWithTheirMessages) {
         ParameterFields f = c.fields;
         f.inputFolder = Resolve(f.inputFolder);
         f.outputFolder = Resolve(f.outputFolder);
-        ui::ParameterCheck result = CheckParameters(c.op, f);
+        ops::ParameterCheck result = CheckParameters(c.op, f);
         std::vector<std::string> expected;
         for (const auto& line : c.lines) expected.push_back(Expand(line));
         EXPECT_EQ(result.lines, expected);
@@ -86,21 +86,21 @@ TEST_F(ParameterChecks, RulesInOrderWithTheirMessages) {
 
 TEST_F(ParameterChecks, CodeIsUpperCasedThenTrimmedAndMembersAreTheFieldsChecked) {
     ParameterFields f{dir.path(), "", "  ab12cd  ", "", "", "1"};
-    ui::ParameterCheck r = CheckParameters(0, f);
+    ops::ParameterCheck r = CheckParameters(0, f);
     EXPECT_TRUE(r.passed);
     EXPECT_EQ(r.code, "AB12CD");
     EXPECT_EQ(r.inputFolder, dir.path());
     EXPECT_FALSE(r.outputFolder.has_value()) << "operation 0 does not read the output folder";
 
     r = CheckParameters(11, ParameterFields{dir.path(), dir.path(), "", "", "", ""});
-    EXPECT_EQ(r.focusControl, ui::ids::kCount);
+    EXPECT_EQ(r.focusField, ops::fields::kCount);
     r = CheckParameters(11, ParameterFields{"", dir.path(), "", "", "", ""});
-    EXPECT_EQ(r.focusControl, 0) << "only the count's own failure moves the focus";
+    EXPECT_EQ(r.focusField, 0u) << "only the count's own failure moves the focus";
 }
 
 TEST_F(ParameterChecks, AFileIsNotAFolder) {
     WriteFile(dir / "file.txt", "x");
-    ui::FolderCheck check = ui::CheckFolder(ui::FolderRole::Output, dir / "file.txt");
+    ops::FolderCheck check = ops::CheckFolder(ops::FolderRole::Output, dir / "file.txt");
     EXPECT_TRUE(check.failed);
     EXPECT_EQ(check.logLine, "★★★选择的输出文件夹不存在[" + (dir / "file.txt") + "]");
 }

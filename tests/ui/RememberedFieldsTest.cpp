@@ -16,8 +16,8 @@ protected:
     // What Execute does before the operation runs.
     void RememberFolders(int op, const std::string& in, const std::string& out) {
         Select(op);
-        dlg->OnFolderChosen(ui::FolderRole::Input, in);
-        dlg->OnFolderChosen(ui::FolderRole::Output, out);
+        dlg->OnFolderChosen(ops::FolderRole::Input, in);
+        dlg->OnFolderChosen(ops::FolderRole::Output, out);
         dlg->SaveRememberedFields(op);
     }
 };

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "DialogFixture.h"
-#include "ui/OperationCatalogue.h"
+#include "ops/Catalogue.h"
 
 namespace fendrel::test {
 namespace {
@@ -282,10 +282,10 @@ TEST(RightsRules, ASingleTermDecides) {
         {"acceptance download UID with empty department", 23, who("9", "", 0xFFFFFFFF), false},
         {"acceptance download department without UID", 23, who("", "X", 0), true},
     };
-    const std::vector<ui::OperationRow> catalogue = ui::BuiltInCatalogue();
+    const std::vector<ops::OperationRow> catalogue = ops::BuiltInCatalogue();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::Notices notices;
+        ops::Notices notices;
         EXPECT_EQ(catalogue[static_cast<std::size_t>(c.op)].allowed(c.who, 0, notices), c.allowed);
         EXPECT_TRUE(notices.empty());
     }

@@ -130,21 +130,33 @@ TEST_F(Window, FolderButtonsFillFieldAndMember) {
 
 TEST_F(Window, OpenFolderButtonsCheckFirst) {
     Start(personas::kMechanical);
-    dlg->OnFolderChosen(ui::FolderRole::Input, dir / "nowhere");
+    dlg->OnFolderChosen(ops::FolderRole::Input, dir / "nowhere");
     dlg->OnKey(ui::Key::F11);
     EXPECT_EQ(LogLines().back(), "★★★选择的输入文件夹不存在[" + (dir / "nowhere") + "]");
     EXPECT_TRUE(host.opened.empty());
-    dlg->OnFolderChosen(ui::FolderRole::Output, dir.path());
+    dlg->OnFolderChosen(ops::FolderRole::Output, dir.path());
     dlg->OnButton(kOpenOutput);
     EXPECT_EQ(LogLines().back(), "文件夹存在[" + dir.path() + "]");
     EXPECT_EQ(host.opened, std::vector<std::string>{dir.path()});
 }
 
 TEST_F(Window, SelectingALogLineShowsItAndOpensAFetchedFile) {
-    Start(personas::kMechanical);
-    dlg->AppendLog("  @获取文件成功【" + (dir / "下载/P1.zip") + "】");
-    dlg->AppendLog("plain line");
-    dlg->AppendErrorLog("error line");
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[6].work = [&](const ops::OperationInputs&, ops::RunContext& run) {
+        run.ReportFetchedFile("  @获取文件成功【" + (dir / "下载/P1.zip") + "】", dir / "下载/P1.zip");
+        run.AppendLog("plain line");
+        run.AppendErrorLog("error line");
+    };
+    Start(personas::kMechanical, "", catalogue);
+    // A line that only looks like a fetched file's opens nothing: the path is the run's report.
+    dlg->AppendLog("  @获取文件成功【" + (dir / "other.zip") + "】");
+    dlg->OnSelectionChanged(kActivityLog, static_cast<int>(LogSize()) - 1);
+    EXPECT_TRUE(host.opened.empty());
+    Select(6);
+    dlg->OnFolderChosen(ops::FolderRole::Input, dir.path());
+    dlg->OnFolderChosen(ops::FolderRole::Output, dir.path());
+    dlg->Execute();
+    WaitForWorker();
     int fetched = static_cast<int>(LogSize()) - 2;
 
     dlg->OnSelectionChanged(kActivityLog, fetched + 1);

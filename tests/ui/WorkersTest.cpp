@@ -17,19 +17,19 @@ using namespace ui::ids;
 class Workers : public DialogTest {
 protected:
     // The PCB upload (13) with its work replaced, selected and ready to execute.
-    void StartWithWork(ui::OperationWork work) {
-        auto catalogue = ui::BuiltInCatalogue();
+    void StartWithWork(ops::OperationWork work) {
+        auto catalogue = ops::BuiltInCatalogue();
         catalogue[13].work = std::move(work);
         Start(personas::kPcbDesigner, "", catalogue);
         Select(13);
-        dlg->OnFolderChosen(ui::FolderRole::Input, dir.path());
+        dlg->OnFolderChosen(ops::FolderRole::Input, dir.path());
     }
 };
 
 TEST_F(Workers, LinesArriveInOrderAndTheControlsComeBackAtTheEnd) {
     ops::OperationInputs seen;
     std::thread::id workerThread;
-    StartWithWork([&](const ops::OperationInputs& in, ops::ILogSink& log) {
+    StartWithWork([&](const ops::OperationInputs& in, ops::RunContext& log) {
         seen = in;
         workerThread = std::this_thread::get_id();
         log.WriteStartBanner();
@@ -73,7 +73,7 @@ TEST_F(Workers, NothingOpensASecondRunWhileOneIsUnderWay) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> runs{0};
-    StartWithWork([&, released](const ops::OperationInputs&, ops::ILogSink& log) {
+    StartWithWork([&, released](const ops::OperationInputs&, ops::RunContext& log) {
         ++runs;
         log.AppendLog("  @working");
         released.wait();
@@ -101,8 +101,8 @@ TEST_F(Workers, NothingOpensASecondRunWhileOneIsUnderWay) {
 TEST_F(Workers, BannersNameTheRunningOperationWhateverTheListShowsMeanwhile) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    auto catalogue = ui::BuiltInCatalogue();
-    catalogue[13].work = [released](const ops::OperationInputs&, ops::ILogSink& log) {
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[13].work = [released](const ops::OperationInputs&, ops::RunContext& log) {
         log.WriteStartBanner();
         released.wait();
         log.WriteEndBanner();
@@ -110,7 +110,7 @@ TEST_F(Workers, BannersNameTheRunningOperationWhateverTheListShowsMeanwhile) {
     // The link's evaluation moves the selection to 32 while the PCB upload is under way.
     Start(personas::kPcbDesigner, "fendrel://32,0", catalogue);
     Select(13);
-    dlg->OnFolderChosen(ui::FolderRole::Input, dir.path());
+    dlg->OnFolderChosen(ops::FolderRole::Input, dir.path());
     dlg->Execute();
     const std::string label = "★【设计】ＰＣＢ上传●";
     while (!LogContains(ui::StartBannerText(label))) host.queue.WaitAndRun(std::chrono::milliseconds(20));
@@ -127,7 +127,7 @@ TEST_F(Workers, BannersNameTheRunningOperationWhateverTheListShowsMeanwhile) {
 
 TEST_F(Workers, ClosingTheWindowReleasesAWorkerWaitingForItsLine) {
     std::atomic<bool> returned{false};
-    StartWithWork([&](const ops::OperationInputs&, ops::ILogSink& log) {
+    StartWithWork([&](const ops::OperationInputs&, ops::RunContext& log) {
         for (int i = 0; i < 100; ++i) log.AppendLog("  @never shown");
         returned = true;
     });
@@ -140,9 +140,9 @@ TEST_F(Workers, ClosingTheWindowReleasesAWorkerWaitingForItsLine) {
 }
 
 TEST_F(Workers, VersionCheckAndForcedUpdatePrepareTheirRun) {
-    auto catalogue = ui::BuiltInCatalogue();
+    auto catalogue = ops::BuiltInCatalogue();
     std::atomic<int> runs{0};
-    catalogue[7].work = catalogue[8].work = [&](const ops::OperationInputs&, ops::ILogSink&) { ++runs; };
+    catalogue[7].work = catalogue[8].work = [&](const ops::OperationInputs&, ops::RunContext&) { ++runs; };
     Settings().WriteSetting("Info", "Ver", "1.0");
     WriteFile(dir / "FendrelFtp.ini", "[Info]\nVer=1.0\n");
     Start(personas::kStranger, "", catalogue);
@@ -168,7 +168,7 @@ TEST_F(Workers, VersionCheckAndForcedUpdatePrepareTheirRun) {
 }
 
 TEST_F(Workers, AnExceptionEndsTheRunWithAMessage) {
-    StartWithWork([](const ops::OperationInputs&, ops::ILogSink&) { throw std::runtime_error("disk full"); });
+    StartWithWork([](const ops::OperationInputs&, ops::RunContext&) { throw std::runtime_error("disk full"); });
     dlg->Execute();
     WaitForWorker();
     EXPECT_EQ(LogLines().back(), "★★★操作异常结束：disk full");
@@ -177,8 +177,8 @@ TEST_F(Workers, AnExceptionEndsTheRunWithAMessage) {
 
 TEST_F(Workers, AFailedCheckStartsNoWorker) {
     std::atomic<int> runs{0};
-    StartWithWork([&](const ops::OperationInputs&, ops::ILogSink&) { ++runs; });
-    dlg->OnFolderChosen(ui::FolderRole::Input, "");
+    StartWithWork([&](const ops::OperationInputs&, ops::RunContext&) { ++runs; });
+    dlg->OnFolderChosen(ops::FolderRole::Input, "");
     dlg->Execute();
     EXPECT_FALSE(dlg->WorkerRunning());
     EXPECT_EQ(LogLines().back(), "★★★选择的输入文件夹不能为空");
@@ -187,11 +187,11 @@ TEST_F(Workers, AFailedCheckStartsNoWorker) {
 }
 
 TEST_F(Workers, ALauncherStartsItsWorkerAfterItsOwnChecks) {
-    auto catalogue = ui::BuiltInCatalogue();
+    auto catalogue = ops::BuiltInCatalogue();
     std::string codeSeen;
-    catalogue[33].launcher = [&](ui::ILaunchContext& launch) -> ui::OperationWork {
+    catalogue[33].launcher = [&](ops::ILaunchContext& launch) -> ops::OperationWork {
         if (!launch.CheckParameters()) return {};
-        return [&](const ops::OperationInputs& in, ops::ILogSink& log) {
+        return [&](const ops::OperationInputs& in, ops::RunContext& log) {
             codeSeen = in.code;
             log.AppendLog("  @checked");
         };
@@ -210,6 +210,56 @@ TEST_F(Workers, ALauncherStartsItsWorkerAfterItsOwnChecks) {
     EXPECT_FALSE(dlg->WorkerRunning());
     EXPECT_EQ(LogLines().back(), "★★★项目编号不合法！");
     EXPECT_TRUE(ControlsEnabled());
+}
+
+}  // namespace
+}  // namespace fendrel::test
+
+namespace fendrel::test {
+namespace {
+
+TEST_F(Workers, AStoppedRunSaysSoEndsAsStoppedAndGivesTheControlsBack) {
+    std::atomic<bool> started{false};
+    StartWithWork([&](const ops::OperationInputs&, ops::RunContext& run) {
+        ops::RunBanners banners(run);
+        started = true;
+        // Between files, as the operations check it.
+        while (!ops::StoppedHere(run)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    dlg->Execute();
+    while (!started) host.queue.WaitAndRun(std::chrono::milliseconds(5));
+    dlg->StopRuns();
+    WaitForWorker();
+    EXPECT_EQ(dlg->LastRunOutcome(), ops::Outcome::Stopped);
+    auto lines = LogLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], ops::kStoppedLine);
+    EXPECT_EQ(lines.back(), ui::SeparatorText()) << "the end banner is written on the way out";
+    EXPECT_TRUE(ControlsEnabled());
+}
+
+TEST_F(Workers, OutcomeIsFailedOnlyWhenTheRunSaysSo) {
+    struct Case {
+        const char* name;
+        ops::OperationWork work;
+        ops::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a line that looks like a failure", [](const ops::OperationInputs&, ops::RunContext& run) { run.AppendLog("★★★ not a failure"); },
+         ops::Outcome::Ran},
+        {"a reported failure", [](const ops::OperationInputs&, ops::RunContext& run) { ops::LogFailure(run, "  @gone"); },
+         ops::Outcome::Failed},
+        {"a failure in the activity log only",
+         [](const ops::OperationInputs&, ops::RunContext& run) { ops::LogFailureLine(run, "  @gone"); }, ops::Outcome::Failed},
+        {"an exception", [](const ops::OperationInputs&, ops::RunContext&) { throw std::runtime_error("x"); }, ops::Outcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWithWork(c.work);
+        dlg->Execute();
+        WaitForWorker();
+        EXPECT_EQ(dlg->LastRunOutcome(), c.outcome);
+    }
 }
 
 }  // namespace

@@ -125,8 +125,15 @@ TEST(MainWindow, LogLinesShowInTheNotesFieldAndDoubleClickEmptiesTheLog) {
 }
 
 TEST(MainWindow, FetchedFileLinesOpenTheirFile) {
-    WindowFixture f;
-    f.model->AppendLog("  @获取文件成功【/tmp/图纸 A.pdf】");
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[31].runs = ops::RunsOn::Worker;
+    catalogue[31].work = [](const ops::OperationInputs&, ops::RunContext& run) {
+        run.ReportFetchedFile("  @获取文件成功【/tmp/图纸 A.pdf】", "/tmp/图纸 A.pdf");
+    };
+    WindowFixture f(kPcbDesigner, std::move(catalogue));
+    SelectOperation(f, 31);
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    ASSERT_TRUE(f.WaitFor([&] { return f.LastLine(ids::kActivityLog) == "  @获取文件成功【/tmp/图纸 A.pdf】"; }));
     QListWidget* log = f.List(ids::kActivityLog);
     ASSERT_EQ(log->currentRow(), log->count() - 1);  // the newest line is selected already
     ClickRow(log, log->count() - 1);
@@ -208,10 +215,10 @@ TEST(MainWindow, EditsReachTheModel) {
 }
 
 TEST(MainWindow, WorkerLinesAppearWhileItRunsAndTheControlsComeBack) {
-    auto catalogue = BuiltInCatalogue();
+    auto catalogue = ops::BuiltInCatalogue();
     std::atomic<bool> release{false};
-    catalogue[31].runs = RunsOn::Worker;
-    catalogue[31].work = [&release](const ops::OperationInputs&, ops::ILogSink& log) {
+    catalogue[31].runs = ops::RunsOn::Worker;
+    catalogue[31].work = [&release](const ops::OperationInputs&, ops::RunContext& log) {
         log.WriteStartBanner();
         log.AppendLog("  @first line");
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -234,7 +241,7 @@ TEST(MainWindow, WorkerLinesAppearWhileItRunsAndTheControlsComeBack) {
 }
 
 TEST(MainWindow, ALinkRunsAboutOneSecondAfterTheWindowOpened) {
-    WindowFixture f(kPcbDesigner, BuiltInCatalogue(), "fendrel://32,0/");
+    WindowFixture f(kPcbDesigner, ops::BuiltInCatalogue(), "fendrel://32,0/");
     EXPECT_EQ(f.List(ids::kOperationList)->currentRow(), 16);  // nothing happens at once
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.List(ids::kOperationList)->currentRow() == 32; }, 5000));
     auto log = f.model->GetControl(ids::kActivityLog).items;

@@ -39,7 +39,7 @@ inline const Persona kStranger{"0123456789ABCDEF", "", "NOBODY-PC"};
 class WindowFixture {
 public:
     explicit WindowFixture(const Persona& persona = kPcbDesigner,
-                           std::vector<OperationRow> catalogue = BuiltInCatalogue(), const std::string& link = "");
+                           std::vector<OperationRow> catalogue = ops::BuiltInCatalogue(), const std::string& link = "");
     ~WindowFixture();
 
     QWidget* Widget(int id) const { return window->ControlWidget(id); }

@@ -5,6 +5,12 @@ namespace fendrel::ops {
 void LogFailure(ILogSink& log, std::string_view line) {
     log.AppendLog(line);
     log.AppendErrorLog(line);
+    log.MarkFailed();
+}
+
+void LogFailureLine(ILogSink& log, std::string_view line) {
+    log.AppendLog(line);
+    log.MarkFailed();
 }
 
 std::string SelectedFileType(int fileTypeIndex) {

@@ -1,16 +1,21 @@
 #pragma once
 // What an operation gets from the window: a snapshot of the values it reads, taken when it
 // starts, and a sink for its log lines. Operations never touch the window model itself.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/SiteData.h"
+#include "ftp/socket/IBlockingSocket.h"
 #include "identity/Roster.h"
 
 namespace fendrel::ops {
 
 /// Where an operation writes its lines. On a worker thread each call hands the line to the UI
-/// thread and returns once it is appended; on the UI thread it appends at once.
+/// thread and returns once it is appended; on the UI thread it appends at once. A run counts as
+/// failed when it says so through MarkFailed (LogFailure does), never because of a line's text.
 class ILogSink {
 public:
     virtual ~ILogSink() = default;
@@ -24,11 +29,25 @@ public:
     virtual void WriteEndBanner() = 0;
     /// 40 "※".
     virtual void WriteSeparator() = 0;
+    /// The run has failed (it goes on or ends as it sees fit); its outcome will say so.
+    virtual void MarkFailed() = 0;
 };
 
 /// A failure the user must act on: written to the activity log and, so it is not lost among
-/// the run's lines, to the error list as well.
+/// the run's lines, to the error list as well. The run counts as failed.
 void LogFailure(ILogSink& log, std::string_view line);
+
+/// A failure reported in the activity log only. The run counts as failed.
+void LogFailureLine(ILogSink& log, std::string_view line);
+
+/// How a run's FTP clients are made.
+struct FtpOptions {
+    /// Limits every wait for a server.
+    std::uint32_t timeoutSeconds = 30;
+    /// Makes each client's control socket; empty for the real blocking socket. Tests put a
+    /// socket with a failure countdown here.
+    std::function<std::unique_ptr<nsSocket::IBlockingSocket>()> makeControlSocket;
+};
 
 /// Everything an operation reads from the window, copied when it starts.
 struct OperationInputs {
@@ -52,6 +71,9 @@ struct OperationInputs {
     std::string linkName;       ///< parameter 4 of the launching link, decoded
     std::string programDirectory;
     std::string mainSettingsPath;
+    std::string versionCheckPath;  ///< "FendrelFtp.ini" in the program directory
+    bool automaticCheck = true;    ///< the window's automatic-check flag (cleared by operation 7)
+    FtpOptions ftp;
 };
 
 /// "DXF" for index 1, "ZIP" for index 2, "PDF" for any other.

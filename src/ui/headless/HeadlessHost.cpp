@@ -36,29 +36,19 @@ private:
     std::FILE* err_;
 };
 
-// Prints the two lists as they grow and notes whether anything failed.
+// Prints the two lists as they grow.
 class Printer : public IDialogObserver {
 public:
     explicit Printer(std::FILE* out) : out_(out) {}
 
     void OnLineAppended(int listId, const std::string& line) override {
-        if (listId == ids::kActivityLog) {
-            std::fprintf(out_, "%s\n", line.c_str());
-            if (line.find("★★★") != std::string::npos) failed_ = true;
-        } else if (listId == ids::kErrorList) {
-            std::fprintf(out_, "ERROR %s\n", line.c_str());
-            failed_ = true;
-        }
+        if (listId == ids::kActivityLog) std::fprintf(out_, "%s\n", line.c_str());
+        else if (listId == ids::kErrorList) std::fprintf(out_, "ERROR %s\n", line.c_str());
         std::fflush(out_);
     }
 
-    bool Failed() const { return failed_; }
-    /// The lines so far are printed for the user, but they are not the operation's failures.
-    void ForgetFailures() { failed_ = false; }
-
 private:
     std::FILE* out_;
-    bool failed_ = false;
 };
 
 bool ReadIndex(const std::string& value, int limit, std::optional<int>& into) {
@@ -159,8 +149,8 @@ const char* HeadlessUsage() {
            "  --file-type 0|1|2     PDF, DXF or ZIP (box 1001)\n"
            "  --mode 0|1            full or incremental upload (box 1031)\n"
            "  --type-index N        item of the type selector (1035)\n"
-           "  Exit status: 0 ran without a failure; 1 failed its checks, is not in this build or reported\n"
-           "  a failure (a \"★★★\" line or an error-list line); 2 unusable command line or site data;\n"
+           "  Exit status: 0 ran without a failure; 1 failed its checks, is not in this build, reported\n"
+           "  a failure or was stopped; 2 unusable command line or site data;\n"
            "  3 the link ran nothing (no operation named, or not permitted).\n"
            "  Without a LINK the host starts up, runs the selection update and exits.";
 }
@@ -182,18 +172,13 @@ int RunHeadless(HeadlessRun run) {
     // The link at once: no window has to settle first.
     bool wantsExecution = dlg.ApplyLinkSelection();
     ApplyOptions(dlg, run.options, numberList);
-    // A link value that was dropped is a warning about the link, not a failure of the run.
-    if (wantsExecution) {
-        printer.ForgetFailures();
-        dlg.AutoExecuteFromLink();
-    }
+    if (wantsExecution) dlg.AutoExecuteFromLink();
 
-    while (dlg.WorkerRunning()) host.queue.WaitAndRun(std::chrono::milliseconds(100));
+    while (dlg.AnyRunUnderWay()) host.queue.WaitAndRun(std::chrono::milliseconds(100));
     host.queue.RunPending();
     dlg.RemoveObserver(&printer);
 
-    if (run.app.commandLineArguments.empty())
-        return printer.Failed() ? exit_status::kFailure : exit_status::kSuccess;
+    if (run.app.commandLineArguments.empty()) return exit_status::kSuccess;
     switch (dlg.LastOutcome()) {
     case ExecuteOutcome::None:
     case ExecuteOutcome::Refused:
@@ -204,7 +189,7 @@ int RunHeadless(HeadlessRun run) {
     case ExecuteOutcome::Ran:
         break;
     }
-    return printer.Failed() ? exit_status::kFailure : exit_status::kSuccess;
+    return dlg.LastRunOutcome() == ops::Outcome::Ran ? exit_status::kSuccess : exit_status::kFailure;
 }
 
 }  // namespace fendrel::ui::headless

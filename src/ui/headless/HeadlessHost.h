@@ -11,7 +11,7 @@
 #include "app/Application.h"
 #include "app/SiteData.h"
 #include "platform/Workstation.h"
-#include "ui/OperationCatalogue.h"
+#include "ops/Catalogue.h"
 
 namespace fendrel::ui::headless {
 
@@ -39,8 +39,8 @@ const char* HeadlessUsage();
 
 /// Exit status of a headless run.
 namespace exit_status {
-inline constexpr int kSuccess = 0;    ///< ran without a "★★★" line or an error-list line
-inline constexpr int kFailure = 1;    ///< failed its checks, is not in this build, or reported a failure
+inline constexpr int kSuccess = 0;    ///< the run ended without reporting a failure
+inline constexpr int kFailure = 1;    ///< failed its checks, is not in this build, reported a failure or was stopped
 inline constexpr int kUsage = 2;      ///< the command line or the site data cannot be used
 inline constexpr int kRefused = 3;    ///< the link ran nothing: refused, or no operation named
 }  // namespace exit_status
@@ -50,7 +50,7 @@ struct HeadlessRun {
     const app::SiteData& site;
     const platform::IWorkstation& workstation;
     HeadlessOptions options;
-    std::vector<OperationRow> catalogue = BuiltInCatalogue();
+    std::vector<ops::OperationRow> catalogue = ops::BuiltInCatalogue();
     std::FILE* out = stdout;
     std::FILE* err = stderr;
 };

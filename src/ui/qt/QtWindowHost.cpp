@@ -1,6 +1,8 @@
 #include "ui/qt/QtWindowHost.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -35,7 +37,25 @@ int RunQtWindow(WindowRun run) {
     window.show();
     // The dialog is modal to the program: its end is the program's end.
     QObject::connect(&window, &QDialog::finished, &application, &QApplication::quit);
-    return application.exec() == 0 ? 0 : 1;
+    int status = application.exec() == 0 ? 0 : 1;
+    WaitForRunsToStop(model);
+    return status;
+}
+
+void WaitForRunsToStop(CFendrelDlg& model) {
+    // A run asked to stop cancels its transfer and ends at its next check; its last lines still
+    // reach the model, so the event loop turns until it has ended or the client's time-out
+    // has passed. A run still busy after that is left behind: the program ends anyway.
+    model.StopRuns();
+    if (!model.AnyRunUnderWay()) return;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!model.AnyRunUnderWay()) loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(model.StopWaitSeconds() * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 }  // namespace fendrel::ui::qt

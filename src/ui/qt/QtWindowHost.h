@@ -6,6 +6,10 @@
 #include "app/SiteData.h"
 #include "platform/Workstation.h"
 
+namespace fendrel::ui {
+class CFendrelDlg;
+}
+
 namespace fendrel::ui::qt {
 
 struct WindowRun {
@@ -23,5 +27,9 @@ std::string WhyNoDisplay();
 /// Opens the main window, runs its initialisation (the link, if any, runs 950 ms later) and
 /// returns when the window has closed. The process's exit status.
 int RunQtWindow(WindowRun run);
+
+/// After the window has closed: asks the runs to stop and keeps the event loop turning until
+/// they have ended, at most the FTP client's time-out.
+void WaitForRunsToStop(CFendrelDlg& model);
 
 }  // namespace fendrel::ui::qt

@@ -8,7 +8,7 @@
 
 #include "identity/Roster.h"
 
-namespace fendrel::ui {
+namespace fendrel::ops {
 
 using Notices = std::vector<std::string>;
 using RightsRule = bool (*)(const identity::Identity& who, int typeIndex, Notices& notices);
@@ -41,4 +41,4 @@ bool BitAndUidGiven(const identity::Identity& who, int typeIndex, Notices& notic
 /// into `notices`.
 bool HarnessDesignerNoting(const identity::Identity& who, Notices& notices);
 
-}  // namespace fendrel::ui
+}  // namespace fendrel::ops

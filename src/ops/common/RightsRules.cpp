@@ -1,6 +1,6 @@
-#include "ui/RightsRules.h"
+#include "ops/common/RightsRules.h"
 
-namespace fendrel::ui {
+namespace fendrel::ops {
 
 using identity::Identity;
 namespace dept = identity::departments;
@@ -82,4 +82,4 @@ bool SingleFile(const Identity& who, int typeIndex, Notices& notices) {
 }
 
 }  // namespace rules
-}  // namespace fendrel::ui
+}  // namespace fendrel::ops

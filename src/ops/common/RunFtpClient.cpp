@@ -1,0 +1,32 @@
+#include "ops/common/RunFtpClient.h"
+
+#include "ftp/socket/BlockingSocket.h"
+
+namespace fendrel::ops {
+
+nsFTP::LogonSettings LogonSettingsOf(const app::ServerProfile& profile) {
+    nsFTP::LogonSettings settings;
+    settings.host = profile.host;
+    settings.port = static_cast<std::uint16_t>(profile.port);
+    settings.user = profile.user;
+    settings.password = profile.password;
+    return settings;
+}
+
+RunFtpClient::RunFtpClient(const FtpOptions& options, RunContext& run) {
+    std::unique_ptr<nsSocket::IBlockingSocket> control =
+        options.makeControlSocket ? options.makeControlSocket() : std::make_unique<nsSocket::CBlockingSocket>();
+    client_ = std::make_unique<nsFTP::CFTPClient>(std::move(control), options.timeoutSeconds);
+    // Cancel is safe from the thread that asks the run to stop: it stops the pump after its
+    // current block, and the transfer then fails like any other.
+    abortOnStop_.emplace(run.StopToken(), std::function<void()>([client = client_.get()] { client->Cancel(); }));
+}
+
+RunFtpClient::~RunFtpClient() {
+    // The callback must be gone before the client it points to.
+    abortOnStop_.reset();
+}
+
+bool RunFtpClient::LogOn(const app::ServerProfile& profile) { return client_->LogOn(LogonSettingsOf(profile)); }
+
+}  // namespace fendrel::ops

@@ -1,0 +1,37 @@
+#pragma once
+// The FTP client of one run: built with the library's default block size and the run's
+// time-out, logged on with a server profile of the site data, and aborted when the run is asked
+// to stop, so closing the window never waits for a whole transfer.
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+#include "app/SiteData.h"
+#include "ftp/FTPClient.h"
+#include "ops/common/OperationContext.h"
+#include "ops/common/RunContext.h"
+
+namespace fendrel::ops {
+
+/// The logon record of a server profile: a direct logon, names in GBK.
+nsFTP::LogonSettings LogonSettingsOf(const app::ServerProfile& profile);
+
+class RunFtpClient {
+public:
+    RunFtpClient(const FtpOptions& options, RunContext& run);
+    ~RunFtpClient();
+    RunFtpClient(const RunFtpClient&) = delete;
+    RunFtpClient& operator=(const RunFtpClient&) = delete;
+
+    /// False when the connection or the logon failed (the client told its observers why).
+    bool LogOn(const app::ServerProfile& profile);
+
+    nsFTP::CFTPClient& operator*() { return *client_; }
+    nsFTP::CFTPClient* operator->() { return client_.get(); }
+
+private:
+    std::unique_ptr<nsFTP::CFTPClient> client_;
+    std::optional<std::stop_callback<std::function<void()>>> abortOnStop_;
+};
+
+}  // namespace fendrel::ops
