@@ -48,7 +48,7 @@ bool DownloadWhole(nsFTP::CFTPClient& client, const std::string& remote, const s
     platform::DeleteOneFile(local);
     platform::DeleteOneFile(part);
     if (!client.DownloadToFile(remote, part, nsFTP::TransferRepresentation::Image()) ||
-        !platform::RenamePath(part, local)) {
+        platform::RenamePath(part, local)) {  // a set error_code is a failure
         platform::DeleteOneFile(part);
         return false;
     }
