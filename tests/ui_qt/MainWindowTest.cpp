@@ -453,6 +453,9 @@ TEST(MainWindow, EscapeClosesTheWindow) {
 TEST(MainWindow, ScreenshotAfterStartUpWithPcbUploadSelected) {
     WindowFixture f;
     SelectOperation(f, 13);
+    // A line longer than the log is wide: it shows whole, with the scroll bar underneath.
+    f.model->AppendLog("  @复制文件【/home/designer/项目/2025/PCB-4471 控制板/输出/文件分类工具第1到50文件夹】");
+    QTest::qWait(50);
     QDir().mkpath(QStringLiteral(FENDREL_ARTIFACTS_DIR));
     QString path = QStringLiteral(FENDREL_ARTIFACTS_DIR "/main-window.png");
     ASSERT_TRUE(f.window->grab().save(path));
