@@ -1,13 +1,17 @@
 // Upload and download throughput of the FTP client against the real test server (pyftpdlib on
-// loopback, active mode), next to curl in active mode against the same server in the same run.
+// loopback, active mode), next to curl in active mode against the same server.
 //
-//     bench_ftp_transfer [MiB [rounds]]     (default 256 MiB, 3 rounds)
+//     bench_ftp_transfer [MiB [runs]]     (default 256 MiB, 5 runs)
 //
-// The client runs with its default 64 KiB blocks and, to show what the block size costs, with
-// 2048-byte blocks. Every transfer starts from an empty target and is checked for its size.
-// The machine is shared, so each figure is the best of the rounds.
+// The client runs with its default block size, with 2048-byte blocks, and with an observer
+// attached (which makes it move every byte through its own buffer, block by block); each
+// ratio is that row's rate over curl's in the same run. Every transfer starts from an empty target and is checked for its size.
+// The machine is shared and its load changes from second to second, so each run moves every
+// row once, one right after the other, and the ratios to curl are taken within a run; the
+// report gives the lowest, the median and the highest of the runs.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include <fmt/core.h>
+#include <fmt/format.h>
 
 #include "ftp/FTPClient.h"
 #include "ftp/socket/BlockingSocket.h"
@@ -27,9 +32,13 @@ namespace {
 
 using fendrel::test::RealFtpServer;
 
-double Seconds(const std::function<bool()>& run, bool& ok) {
+// Wall-clock seconds of one transfer, and the processor seconds this process spent on it (the
+// client's work; curl's is its own process's and shows as about 0).
+double Seconds(const std::function<bool()>& run, bool& ok, double& processorSeconds) {
+    const std::clock_t processorStart = std::clock();
     const auto start = std::chrono::steady_clock::now();
     ok = run();
+    processorSeconds = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -53,16 +62,29 @@ std::uintmax_t SizeOf(const std::string& path) {
 
 struct Row {
     std::string name;
-    double seconds = 0;
+    std::vector<double> rates;  // MiB/s, one per run
+    std::vector<double> processor;  // seconds of this process's processor time, one per run
     bool ok = false;
 };
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+
+Spread SpreadOf(std::vector<double> values) {
+    if (values.empty()) return {};
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::uintmax_t mebibytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
     const std::uintmax_t bytes = mebibytes << 20;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     RealFtpServer server;
     if (!server.Started()) {
@@ -76,19 +98,24 @@ int main(int argc, char** argv) {
     const nsFTP::LogonSettings logon = server.Logon();
     const std::string url = fmt::format("ftp://{}:{}@127.0.0.1:{}/", logon.user, logon.password, logon.port);
 
-    auto clientUpload = [&](std::size_t block, const std::string& remote) {
-        return [&, block, remote] {
+    // An attached observer is shown every block, so the client moves the bytes through its own
+    // buffer; without one it lets the system move them between the file and the connection.
+    nsFTP::ClientObserver watcher;
+    auto clientUpload = [&](std::size_t block, const std::string& remote, bool observed) {
+        return [&, block, remote, observed] {
             std::filesystem::remove(server.Root() + "/" + remote);  // resume would skip the transfer
             nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 30, block);
+            if (observed) client.AttachObserver(&watcher);
             return client.LogOn(logon) &&
                    client.UploadFromFile(source, remote, nsFTP::TransferRepresentation::Image()) == 0 &&
                    SizeOf(server.Root() + "/" + remote) == bytes;
         };
     };
-    auto clientDownload = [&](std::size_t block, const std::string& remote, const std::string& local) {
-        return [&, block, remote, local] {
+    auto clientDownload = [&](std::size_t block, const std::string& remote, const std::string& local, bool observed) {
+        return [&, block, remote, local, observed] {
             std::filesystem::remove(local);
             nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 30, block);
+            if (observed) client.AttachObserver(&watcher);
             return client.LogOn(logon) &&
                    client.DownloadToFile(remote, local, nsFTP::TransferRepresentation::Image()) && SizeOf(local) == bytes;
         };
@@ -102,36 +129,55 @@ int main(int argc, char** argv) {
     };
 
     const std::string down = work + "/down.bin";
-    const std::vector<std::pair<std::string, std::function<bool()>>> runs = {
-        {"client upload (2048-byte blocks)", clientUpload(2048, "client.bin")},
+    const std::size_t standard = nsFTP::CFTPClient::kDefaultBufferSize;
+    const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
+        {"client upload (default blocks)", clientUpload(standard, "client.bin", false)},
         {"curl upload", curl("-T " + source + " " + url + "curl.bin", server.Root() + "/curl.bin")},
-        {"client upload (64 KiB blocks)", clientUpload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin")},
-        {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down)},
+        {"client upload (2048-byte blocks)", clientUpload(2048, "client2k.bin", false)},
+        {"client upload (default, observed)", clientUpload(standard, "observed.bin", true)},
+        {"client download (default blocks)", clientDownload(standard, "client.bin", down, false)},
         {"curl download", curl("-o " + down + " " + url + "curl.bin", down)},
-        {"client download (64 KiB blocks)", clientDownload(nsFTP::CFTPClient::kDefaultBufferSize, "client64.bin", down)},
+        {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down, false)},
+        {"client download (default, observed)", clientDownload(standard, "client.bin", down, true)},
     };
+    // Each client row against the curl row of its direction.
+    const std::vector<std::pair<std::size_t, std::size_t>> pairs = {{0, 1}, {2, 1}, {3, 1}, {4, 5}, {6, 5}, {7, 5}};
 
-    fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server, best of {} rounds\n", mebibytes,
-               rounds);
+    fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server, {} runs\n", mebibytes, runs);
     std::vector<Row> rows;
-    for (const auto& [name, run] : runs) rows.push_back(Row{name, 1e30, true});
-    for (int round = 0; round < rounds; ++round) {
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            std::filesystem::remove(down);
-            bool ok = false;
-            const double seconds = Seconds(runs[i].second, ok);
-            rows[i].ok = rows[i].ok && ok;
-            rows[i].seconds = std::min(rows[i].seconds, seconds);
+    for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, {}, true});
+    std::vector<std::vector<double>> ratios(pairs.size());
+    for (int run = 0; run < runs; ++run) {
+        std::vector<double> rate(cases.size());
+        // Each run starts at another row, so that a slow stretch of the machine does not
+        // always fall on the same one. Downloads read what the uploads of the run left.
+        for (std::size_t step = 0; step < 4; ++step) {
+            const std::size_t upload = (step + static_cast<std::size_t>(run)) % 4;
+            for (std::size_t i : {upload, upload + 4}) {
+                std::filesystem::remove(down);
+                bool ok = false;
+                double processor = 0;
+                const double seconds = Seconds(cases[i].second, ok, processor);
+                rows[i].processor.push_back(processor);
+                rows[i].ok = rows[i].ok && ok;
+                rate[i] = static_cast<double>(mebibytes) / seconds;
+                rows[i].rates.push_back(rate[i]);
+            }
         }
+        for (std::size_t p = 0; p < pairs.size(); ++p) ratios[p].push_back(rate[pairs[p].first] / rate[pairs[p].second]);
     }
-    for (const Row& row : rows)
-        fmt::print("  {:<36} {:>8.1f} MiB/s  ({:.2f} s){}\n", row.name, static_cast<double>(mebibytes) / row.seconds,
-                   row.seconds, row.ok ? "" : "  FAILED");
-    auto rate = [&](std::size_t i) { return static_cast<double>(mebibytes) / rows[i].seconds; };
-    fmt::print("  ratio client/curl upload:   {:.2f} (2048-byte blocks), {:.2f} (64 KiB blocks)\n", rate(0) / rate(1),
-               rate(2) / rate(1));
-    fmt::print("  ratio client/curl download: {:.2f} (2048-byte blocks), {:.2f} (64 KiB blocks)\n", rate(3) / rate(4),
-               rate(5) / rate(4));
+    fmt::print("  {:<36} {:>8} {:>8} {:>8}  (MiB/s)   client CPU s (median)\n", "", "min", "median", "max");
+    for (Row& row : rows) {
+        const Spread s = SpreadOf(row.rates);
+        fmt::print("  {:<36} {:>8.1f} {:>8.1f} {:>8.1f}   {:>8.3f}{}\n", row.name, s.min, s.median, s.max,
+                   SpreadOf(row.processor).median, row.ok ? "" : "  FAILED");
+    }
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        const Spread s = SpreadOf(ratios[p]);
+        const std::string name = "ratio " + cases[pairs[p].first].first.substr(7);
+        fmt::print("  {:<36} {:>8.2f} {:>8.2f} {:>8.2f}   runs: {:.2f}\n", name, s.min, s.median, s.max,
+                   fmt::join(ratios[p], " "));
+    }
     for (const Row& row : rows)
         if (!row.ok) return 1;
     return 0;

@@ -68,15 +68,19 @@ void CFTPClient::ReportSocketError(const nsSocket::CBlockingSocketException& err
     ReportInternalError(error.Describe(), line);
 }
 
+void CFTPClient::DropControlConnection() noexcept {
+    pendingLines_.clear();
+    partialLine_.clear();
+    currentRepresentation_.reset();
+    if (control_) control_->Discard();
+}
+
 void CFTPClient::Abandon(const char* what, int line) noexcept {
     // Where the exception left the conversation with the server is unknown, so the connection
     // is dropped; the next operation fails at once instead of reading a stale reply.
     transferring_ = false;
     abortRequested_ = false;
-    pendingLines_.clear();
-    partialLine_.clear();
-    currentRepresentation_.reset();
-    if (control_) control_->Discard();
+    DropControlConnection();
     try {
         ReportInternalError(what, line);
     } catch (...) {

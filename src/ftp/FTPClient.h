@@ -36,9 +36,10 @@ public:
     /// with 2048-byte blocks a transfer ran at less than a third of the speed of curl.
     static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
 
-    /// Takes over `controlSocket` (a CBlockingSocket when null). `timeoutSeconds` limits every
+    /// Takes over `controlSocket` (CreateBlockingSocket's when null). `timeoutSeconds` limits every
     /// wait for the server (connecting, replies, data, room to send, the server's data
-    /// connection); `bufferSize` is the block size of replies and transfers;
+    /// connection), and a transfer whose wait runs out ends at once, dropping the connection;
+    /// `bufferSize` is the block size of replies and transfers;
     /// `replyPauseMilliseconds` is slept after every control receive.
     explicit CFTPClient(std::unique_ptr<nsSocket::IBlockingSocket> controlSocket,
                         std::uint32_t timeoutSeconds = 30, std::size_t bufferSize = kDefaultBufferSize,
@@ -77,8 +78,9 @@ public:
     /// one that ends with "/"). A last line without a line end is dropped. On failure `lines`
     /// is left untouched.
     bool ListLines(const std::string& remotePath, std::vector<std::string>& lines);
-    /// Appends to the local file from its current size when resuming. A failed download
-    /// leaves the partial file in place.
+    /// Appends to the local file from its current size when resuming. The file is made (or,
+    /// without resume, emptied) only once the server sends the file, so a download that never
+    /// started leaves the folder as it was; one that failed part-way leaves the partial file.
     bool DownloadToFile(const std::string& remotePath, const std::string& localPath,
                         const TransferRepresentation& representation);
     /// 0 on success, -1 when the local file cannot be opened, -2 when the transfer failed.
@@ -101,7 +103,8 @@ public:
 
     void SetResume(bool resume) { resume_ = resume; }
     bool Resume() const { return resume_; }
-    /// The last reply read on the control connection (the program's text).
+    /// The last reply read on the control connection (the program's text), also the one that
+    /// ended a failed transfer.
     const ServerReply& LastReply() const { return lastReply_; }
     std::uint32_t TimeoutSeconds() const { return timeoutSeconds_; }
 
@@ -133,9 +136,13 @@ private:
     int SendRestartMarker(std::int64_t offset);
     bool UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream);
     bool DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNotification& stream);
-    /// Reads the reply that ends a transfer the client gave up on, so it cannot be taken for
-    /// the reply of the next command.
-    void DrainTransferReply();
+    /// Ends a transfer that failed on the client's side. After a time-out the server has
+    /// stopped answering, so the control connection is dropped instead of waiting again for
+    /// its reply; after any other failure the transfer's reply is read (it becomes LastReply),
+    /// so it cannot be taken for the reply of the next command.
+    void EndFailedTransfer(bool timedOut);
+    /// Forgets the control connection and everything read on it, without a word to the server.
+    void DropControlConnection() noexcept;
     /// Ends a transfer stopped by AbortTransfer: ABOR, then the server's two replies.
     void AbortPumpedTransfer(nsSocket::IBlockingSocket& dataSocket);
 

@@ -46,6 +46,8 @@ bool CFTPClient::ReadReplyLine(std::string& line) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(replyPauseMilliseconds_));
             if (count == 0) {
                 // The server closed the connection; a last line without its line end still counts.
+                // Observers hear of it: it is why the operation under way (a transfer, say) failed.
+                ReportInternalError("Connection closed by the server", __LINE__);
                 control_->Discard();
                 if (partialLine_.empty()) return false;
                 pendingLines_.push_back(std::move(partialLine_));

@@ -2,8 +2,11 @@
 // that run over them.
 #include "ftp/FTPClient.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
+#include <string_view>
 #include <system_error>
 
 #include "ftp/File.h"
@@ -24,6 +27,17 @@ bool IsTransferCommand(CCommand::Id command) {
 std::string SystemMessage(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 using Clock = std::chrono::steady_clock;
+
+// The piece a transfer hands to the system at once when it moves bytes straight between a file
+// and the connection.
+constexpr std::size_t kDirectSendBytes = 1 << 20;
+
+// A wait that ran out, as opposed to a connection that failed: the server has stopped answering.
+bool IsTimeout(const nsSocket::CBlockingSocketException& error) {
+    const std::string& label = error.Label();
+    constexpr std::string_view kSuffix = "timeout";
+    return label.size() >= kSuffix.size() && label.compare(label.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
 
 // Whole seconds left until `deadline`, rounded up so that a wait never ends early; 0 once it
 // has passed.
@@ -91,12 +105,20 @@ void CFTPClient::AbortPumpedTransfer(nsSocket::IBlockingSocket& dataSocket) {
     dataSocket.Discard();
     // The server answers twice: once for the transfer (426, or 226 when it had ended) and
     // once for ABOR. Both are read, so the next command gets its own reply.
-    if (sent && ReadReply(lastReply_)) DrainTransferReply();
+    if (sent && ReadReply(lastReply_)) ReadReply(lastReply_);
 }
 
-void CFTPClient::DrainTransferReply() {
-    ServerReply ignored;
-    ReadReply(ignored);
+void CFTPClient::EndFailedTransfer(bool timedOut) {
+    if (timedOut) {
+        // A server that let one wait run out is not waited for a second time: the transfer
+        // ends within one time-out. Its reply may still come, so the conversation is out of
+        // step from here on, as after any failure of the control connection.
+        DropControlConnection();
+        return;
+    }
+    // A server that broke the transfer off (a full disk, say) says why: the reply is read,
+    // so the connection stays usable and the caller sees the reason in LastReply.
+    ReadReply(lastReply_);
 }
 
 bool CFTPClient::ListLines(const std::string& remotePath, std::vector<std::string>& lines) {
@@ -123,18 +145,23 @@ bool CFTPClient::ListLines(const std::string& remotePath, std::vector<std::strin
 bool CFTPClient::DownloadToFile(const std::string& remotePath, const std::string& localPath,
                                 const TransferRepresentation& representation) {
     return Guarded(__LINE__, false, [&] {
+        // A download the server refuses must not leave an empty file behind, so the local
+        // file is made only when the first bytes arrive.
         CFile file;
-        if (!file.Open(localPath, resume_ ? "ab" : "wb")) {
+        if (!file.OpenForDownload(localPath, resume_)) {
             ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
             return false;
         }
-        file.SeekToEnd();
         const bool downloaded = DownloadToStream(remotePath, file, representation);
+        if (file.OpenError() != 0) ReportInternalError(localPath + ": " + SystemMessage(file.OpenError()), __LINE__);
+        // An empty remote file sends no bytes that would have made the local one.
+        const bool made = !downloaded || file.Commit();
+        if (!made) ReportInternalError(localPath + ": " + SystemMessage(file.OpenError()), __LINE__);
         if (!file.Close()) {
             ReportInternalError(localPath + ": " + SystemMessage(errno), __LINE__);
             return false;
         }
-        return downloaded;
+        return downloaded && made;
     });
 }
 
@@ -261,15 +288,16 @@ bool CFTPClient::OpenDataChannel(const std::string& argument, nsSocket::IBlockin
     if (!SendCommandLine(command, {argument})) return false;
     if (!ReadReply(lastReply_) || !lastReply_.CodeBeginsWith('1')) return false;
 
+    bool timedOut = false;
     try {
         if (AcceptDataConnection(*listener, dataSocket, serverAddress.ipv4)) return true;
     } catch (const nsSocket::CBlockingSocketException& error) {
         ReportSocketError(error, __LINE__);
+        timedOut = IsTimeout(error);
     }
-    // Either the server spoke (or hung up) instead of connecting, or the wait ran out. Its
-    // closing reply (425 or the like) is read here, so it is not taken for the reply of the
-    // next command.
-    DrainTransferReply();
+    // Either the server spoke (or hung up) instead of connecting, whose closing reply (425 or
+    // the like) is read here, or the wait ran out.
+    EndFailedTransfer(timedOut);
     return false;
 }
 
@@ -300,12 +328,24 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
     abortRequested_ = cancelled_.load();
     transferring_ = true;
     try {
-        std::size_t count = 0;
-        bool readable = stream.FillForSend(buffer_.data(), buffer_.size(), count);
-        while (readable && !abortRequested_ && count != 0) {
-            dataSocket.Send(buffer_.data(), count, timeoutSeconds_);
-            Notify([&](ClientObserver& o) { o.OnBytesSent(buffer_.data(), count); });
+        bool readable = true;
+        // Observers are shown every block that goes out. Without any, the bytes of a file go
+        // from the file to the connection without a copy through this process where the
+        // system can do that, in pieces large enough to cost few calls and small enough for
+        // an abort to be noticed soon.
+        if (std::FILE* file = observers_.empty() ? stream.FileForSend() : nullptr) {
+            const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
+            while (!abortRequested_ && dataSocket.SendFile(file, piece, timeoutSeconds_) == piece) {
+            }
+            readable = std::ferror(file) == 0;
+        } else {
+            std::size_t count = 0;
             readable = stream.FillForSend(buffer_.data(), buffer_.size(), count);
+            while (readable && !abortRequested_ && count != 0) {
+                dataSocket.Send(buffer_.data(), count, timeoutSeconds_);
+                Notify([&](ClientObserver& o) { o.OnBytesSent(buffer_.data(), count); });
+                readable = stream.FillForSend(buffer_.data(), buffer_.size(), count);
+            }
         }
         transferring_ = false;
         if (abortRequested_) {
@@ -315,7 +355,7 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
         if (!readable) {
             ReportInternalError("Reading " + stream.StreamName() + " failed", __LINE__);
             dataSocket.Discard();
-            DrainTransferReply();
+            EndFailedTransfer(false);
             return false;
         }
         return true;
@@ -323,7 +363,7 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
         transferring_ = false;
         ReportSocketError(error, __LINE__);
         dataSocket.Discard();
-        DrainTransferReply();
+        EndFailedTransfer(IsTimeout(error));
         return false;
     }
 }
@@ -343,6 +383,16 @@ bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNo
                 stored = false;
                 break;
             }
+            // As with uploads: without observers, once the first block has made the local
+            // file, the rest goes from the connection to the file without this process's copy.
+            if (std::FILE* file = observers_.empty() ? stream.FileForReceive() : nullptr) {
+                const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
+                do {
+                    count = dataSocket.ReceiveFile(file, piece, timeoutSeconds_);
+                    total += static_cast<std::int64_t>(count);
+                } while (!abortRequested_ && count == piece);
+                break;
+            }
             count = dataSocket.Receive(buffer_.data(), buffer_.size(), timeoutSeconds_);
             total += static_cast<std::int64_t>(count);
         }
@@ -355,7 +405,7 @@ bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNo
         if (!stored) {
             ReportInternalError("Writing " + stream.StreamName() + " failed", __LINE__);
             dataSocket.Discard();
-            DrainTransferReply();
+            EndFailedTransfer(false);
             return false;
         }
         return true;
@@ -364,7 +414,7 @@ bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNo
         transferring_ = false;
         ReportSocketError(error, __LINE__);
         dataSocket.Discard();
-        DrainTransferReply();
+        EndFailedTransfer(IsTimeout(error));
         return false;
     }
 }

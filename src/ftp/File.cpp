@@ -2,6 +2,10 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 namespace nsFTP {
 
 CFile::~CFile() { Close(); }
@@ -16,6 +20,38 @@ bool CFile::Open(const std::string& fileName, const char* mode) {
     std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
     return true;
 }
+
+bool CFile::OpenForDownload(const std::string& fileName, bool resume) {
+    Close();
+    fileName_ = fileName;
+    std::error_code error;
+    if (std::filesystem::exists(fileName, error)) {
+        // Opening for appending changes nothing, and shows now that the file can be written.
+        if (!Open(fileName, "ab")) return false;
+        if (resume) return SeekToEnd();
+        Close();
+    } else {
+        std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+        if (folder.empty()) folder = ".";
+        if (!std::filesystem::is_directory(folder, error)) {
+            errno = error ? error.value() : ENOTDIR;
+            return false;
+        }
+    }
+    deferredMode_ = resume ? "ab" : "wb";
+    return true;
+}
+
+bool CFile::OpenDeferred() {
+    if (deferredMode_ == nullptr) return false;
+    const char* mode = deferredMode_;
+    deferredMode_ = nullptr;
+    if (Open(fileName_, mode)) return true;
+    openError_ = errno;
+    return false;
+}
+
+bool CFile::Commit() { return file_ != nullptr || OpenDeferred(); }
 
 bool CFile::Close() {
     if (file_ == nullptr) return true;
@@ -40,7 +76,8 @@ void CFile::SeekTo(std::int64_t offset) {
 }
 
 bool CFile::ConsumeReceived(const unsigned char* buffer, std::size_t count) {
-    return file_ != nullptr && std::fwrite(buffer, 1, count, file_) == count;
+    if (file_ == nullptr && !OpenDeferred()) return false;
+    return std::fwrite(buffer, 1, count, file_) == count;
 }
 
 bool CFile::FillForSend(unsigned char* buffer, std::size_t capacity, std::size_t& count) {

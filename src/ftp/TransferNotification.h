@@ -2,6 +2,7 @@
 // The local end of a transfer: where received bytes go and where bytes to send come from.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "ftp/Interface.h"
@@ -19,6 +20,13 @@ public:
     virtual bool ConsumeReceived(const unsigned char* buffer, std::size_t count) = 0;
     /// Copies up to `capacity` bytes to send; `count` 0 at the end. False on a read error.
     virtual bool FillForSend(unsigned char* buffer, std::size_t capacity, std::size_t& count) = 0;
+    /// The open file that FillForSend reads from, positioned where it would read next, when
+    /// the stream is a plain file: the client may then send straight from it, moving the
+    /// position as FillForSend would. Null for every other stream.
+    virtual std::FILE* FileForSend() { return nullptr; }
+    /// The open file that ConsumeReceived writes to, once it is open, when the stream is a
+    /// plain file: the client may then write received bytes straight to it. Null otherwise.
+    virtual std::FILE* FileForReceive() { return nullptr; }
 };
 
 }  // namespace nsFTP

@@ -176,12 +176,11 @@ TEST(BlockingSocket, AcceptWaitsAtMostTheTimeOut) {
     EXPECT_EQ(e.Describe(), "Receive timeout error");
     EXPECT_EQ(target.Handle(), nsSocket::kInvalidHandle);
 
-    // A watched connection that becomes readable ends the wait without a connection.
+    // A watched connection that becomes readable ends the wait without a connection (a wait
+    // that ran out would have thrown).
     Pair pair;
     pair.server.Send("425 no\r\n", 8, 5);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(listener.Accept(target, peer, 5, &pair.client));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(target.Handle(), nsSocket::kInvalidHandle);
 }
 

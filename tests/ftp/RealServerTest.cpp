@@ -156,6 +156,30 @@ TEST_F(RealServer, ResumeSendsOnlyTheMissingPart) {
     }
 }
 
+// Without observers a transfer moves the bytes between the file and the connection without the
+// client's buffer, in pieces of 1 MiB: a file of several pieces and a tail, whole and resumed.
+TEST_F(RealServer, TransfersWithoutObserversGoStraightBetweenFileAndConnection) {
+    client_.DetachObserver(&observer_);
+    const std::string content = RandomBytes(3 * 1024 * 1024 + 4321, 4);
+    WriteFile(local_ / "big.bin", content);
+    EXPECT_EQ(client_.UploadFromFile(local_ / "big.bin", "big.bin", kImage), 0);
+    EXPECT_TRUE(ReadFile(OnDisk("big.bin")) == content);
+
+    WriteFile(OnDisk("big.bin"), content.substr(0, 1500000));
+    EXPECT_EQ(client_.UploadFromFile(local_ / "big.bin", "big.bin", kImage), 0);
+    EXPECT_TRUE(ReadFile(OnDisk("big.bin")) == content) << "the rest is appended from the remote size";
+
+    EXPECT_TRUE(client_.DownloadToFile("big.bin", local_ / "back.bin", kImage));
+    EXPECT_TRUE(ReadFile(local_ / "back.bin") == content);
+    WriteFile(local_ / "back.bin", content.substr(0, 2500000));
+    EXPECT_TRUE(client_.DownloadToFile("big.bin", local_ / "back.bin", kImage));
+    EXPECT_TRUE(ReadFile(local_ / "back.bin") == content) << "the rest is appended from the local size";
+    client_.SetResume(false);
+    WriteFile(local_ / "back.bin", std::string(5000000, 'x'));
+    EXPECT_TRUE(client_.DownloadToFile("big.bin", local_ / "back.bin", kImage));
+    EXPECT_TRUE(ReadFile(local_ / "back.bin") == content) << "without resume the file is replaced";
+}
+
 TEST_F(RealServer, DownloadResumesFromTheLocalSize) {
     const std::string content = RandomBytes(150 * 1024, 3);
     WriteFile(OnDisk("g.bin"), content);

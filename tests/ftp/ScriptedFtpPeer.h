@@ -1,8 +1,8 @@
 #pragma once
-// A scripted FTP server on a loopback port: it plays one script of replies, expected commands
-// and data-connection moves against one client connection, on a thread of its own. Protocol
-// cases that a real server never produces (cut replies, bad codes, silence, refusals, dropped
-// data connections) are written as scripts.
+// A scripted FTP server on a loopback port: it plays one FtpScript against one client
+// connection, on a thread of its own, over real sockets. Protocol cases that a real server never
+// produces (cut replies, bad codes, silence, refusals, dropped data connections) are written as
+// scripts; MemoryFtpServer plays the same scripts without sockets.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,61 +11,9 @@
 #include <vector>
 
 #include "ftp/socket/BlockingSocket.h"
+#include "support/FtpScript.h"
 
 namespace fendrel::test {
-
-class FtpScript {
-public:
-    struct Step {
-        enum class Kind { Send, SendBytewise, SendUntilHungUp, Expect, ExpectHangUp, DataSend, DataReceive, DataHold, DataTrickle, DataFlood, Pause, Close };
-        Kind kind;
-        std::string text;  ///< bytes to send, or the expected command line ("*" at the end: prefix)
-        int milliseconds = 0;
-        std::size_t bytes = 0;        ///< DataReceive: read at most this many (0: all); DataFlood: send this many
-        std::uint32_t source = 0;     ///< DataSend: the local address to connect from (0: any)
-    };
-
-    /// Raw bytes on the control connection.
-    FtpScript& Send(std::string bytes);
-    /// A reply line: `text` + "\r\n".
-    FtpScript& Reply(const std::string& text) { return Send(text + "\r\n"); }
-    /// The bytes one at a time with a pause between them, so the client sees every cut.
-    FtpScript& SendBytewise(std::string bytes);
-    /// Hostile bytes that the client is expected to refuse: it hanging up part-way ends the
-    /// step quietly.
-    FtpScript& SendUntilHungUp(std::string bytes);
-    /// Reads one command line and records a mismatch when it differs from `line`.
-    FtpScript& Expect(std::string line);
-    /// Waits for the client to close the connection; any command it sends first is a mismatch.
-    FtpScript& ExpectHangUp();
-    /// Expect, then Reply.
-    FtpScript& On(std::string line, const std::string& reply) { return Expect(std::move(line)).Reply(reply); }
-    /// Connects to the address of the last PORT, sends the bytes and closes.
-    FtpScript& DataSend(std::string bytes);
-    /// DataSend from another local address (127.0.0.2, say): a stranger to the client.
-    FtpScript& DataSendFrom(std::uint32_t sourceAddress, std::string bytes);
-    /// Connects to the address of the last PORT and reads until the client closes, or until
-    /// `limit` bytes when it is not 0; closing with unread bytes then resets the connection.
-    FtpScript& DataReceive(std::size_t limit = 0);
-    /// Connects to the address of the last PORT and keeps it silent for a while, then closes.
-    FtpScript& DataHold(int milliseconds);
-    /// Connects to the address of the last PORT and sends one byte every 10 ms until the client
-    /// closes the connection or `milliseconds` have passed.
-    FtpScript& DataTrickle(int milliseconds);
-    /// Connects to the address of the last PORT and sends listing lines as fast as it can until
-    /// the client closes the connection or `bytes` have gone.
-    FtpScript& DataFlood(std::size_t bytes);
-    FtpScript& Pause(int milliseconds);
-    /// Closes the control connection (every script ends with it anyway).
-    FtpScript& Close();
-    /// Greeting, USER fendrel / 331, PASS secret / 230, CWD / / 250.
-    FtpScript& LoggedOn();
-
-    const std::vector<Step>& Steps() const { return steps_; }
-
-private:
-    std::vector<Step> steps_;
-};
 
 class ScriptedFtpPeer {
 public:

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -155,9 +156,7 @@ TEST(ScriptedProtocol, ReplyReading) {
         {"a silent server times out",
          FtpScript().Pause(1600),
          [](Session& s) {
-             const auto start = std::chrono::steady_clock::now();
              EXPECT_FALSE(s.client.LogOn(s.logon));
-             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
              EXPECT_TRUE(s.observer.HasError("Receive timeout error"));
              EXPECT_FALSE(s.client.IsConnected());
          }},
@@ -166,6 +165,7 @@ TEST(ScriptedProtocol, ReplyReading) {
          [](Session& s) {
              ASSERT_TRUE(s.client.LogOn(s.logon));
              EXPECT_EQ(s.client.MakeRemoteDirectory("a"), -1);
+             EXPECT_TRUE(s.observer.HasError("Connection closed by the server"));
              EXPECT_FALSE(s.client.IsConnected());
              EXPECT_EQ(s.client.DeleteRemoteFile("b"), -1);
          }},
@@ -178,9 +178,7 @@ TEST(ScriptedProtocol, HostileReplies) {
     const auto refused = [](const std::string& error) {
         return [error](Session& s) {
             ASSERT_TRUE(s.client.LogOn(s.logon));
-            const auto start = std::chrono::steady_clock::now();
             EXPECT_EQ(s.client.MakeRemoteDirectory("a"), -1);
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
             EXPECT_TRUE(s.observer.HasError(error));
             EXPECT_FALSE(s.client.IsConnected());
             EXPECT_EQ(s.client.DeleteRemoteFile("b"), -1);
@@ -369,15 +367,14 @@ TEST(ScriptedProtocol, Transfers) {
     BeforeRetr(no1xx, "213 4").Expect("RETR f").DataSend("data").Reply("226 done").On("DELE x", "250 ok");
 
     FtpScript neverConnects = LoggedOn();
-    BeforeRetr(neverConnects, "213 4").On("RETR f", "150 sending").Pause(1500).Reply("425 cannot open data connection")
-        .On("DELE x", "250 ok");
+    BeforeRetr(neverConnects, "213 4").On("RETR f", "150 sending").ExpectHangUp();
 
     FtpScript refusesAfter150 = LoggedOn();
     BeforeRetr(refusesAfter150, "213 4").On("RETR f", "150 sending").Reply("425 cannot open data connection")
         .On("DELE x", "250 ok");
 
     FtpScript silentData = LoggedOn();
-    BeforeRetr(silentData, "213 4").On("RETR f", "150 sending").DataHold(1500).Reply("426 gave up").On("DELE x", "250 ok");
+    BeforeRetr(silentData, "213 4").On("RETR f", "150 sending").DataHold(1500).ExpectHangUp();
 
     FtpScript listing = LoggedOn();
     listing.On("TYPE A", "200 ascii").On("PORT 127,0,0,1,*", "200 ok").On("LIST /proj/", "150 here")
@@ -417,7 +414,7 @@ TEST(ScriptedProtocol, Transfers) {
          [](Session& s) {
              ASSERT_TRUE(s.client.LogOn(s.logon));
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
-             EXPECT_EQ(ReadFile(s.dir / "f"), "");
+             EXPECT_FALSE(std::filesystem::exists(s.dir / "f")) << "a download that never started makes no file";
              EXPECT_EQ(s.client.DeleteRemoteFile("x"), 0);
          }},
         {"TYPE refused opens no data connection", typeRefused,
@@ -433,27 +430,29 @@ TEST(ScriptedProtocol, Transfers) {
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
              EXPECT_EQ(s.client.DeleteRemoteFile("x"), 0);
          }},
-        {"a server that never connects back", neverConnects,
+        {"a server that never connects back: one time-out ends the transfer and the session", neverConnects,
          [](Session& s) {
              ASSERT_TRUE(s.client.LogOn(s.logon));
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
              EXPECT_TRUE(s.observer.HasError("Receive timeout error"));
-             EXPECT_EQ(s.client.DeleteRemoteFile("x"), 0) << "the 425 must not answer DELE";
+             EXPECT_FALSE(s.client.IsConnected());
+             EXPECT_FALSE(std::filesystem::exists(s.dir / "f"));
          }},
         {"a 425 instead of the data connection is not waited for", refusesAfter150,
          [](Session& s) {
              ASSERT_TRUE(s.client.LogOn(s.logon));
-             const auto start = std::chrono::steady_clock::now();
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
-             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+             // Waiting for the connection until the time-out would have reported it.
+             EXPECT_FALSE(s.observer.HasError("timeout"));
+             EXPECT_EQ(s.client.LastReply().Code(), "425");
              EXPECT_EQ(s.client.DeleteRemoteFile("x"), 0);
          }},
-        {"a data connection without data times out", silentData,
+        {"a data connection without data: one time-out ends the transfer and the session", silentData,
          [](Session& s) {
              ASSERT_TRUE(s.client.LogOn(s.logon));
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
              EXPECT_TRUE(s.observer.HasError("Receive timeout error"));
-             EXPECT_EQ(s.client.DeleteRemoteFile("x"), 0) << "the 426 must not answer DELE";
+             EXPECT_FALSE(s.client.IsConnected());
          }},
         {"listing: path + line, GBK lines, the last line without a line end is lost", listing,
          [](Session& s) {

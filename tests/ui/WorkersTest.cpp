@@ -214,3 +214,53 @@ TEST_F(Workers, ALauncherStartsItsWorkerAfterItsOwnChecks) {
 
 }  // namespace
 }  // namespace fendrel::test
+
+namespace fendrel::test {
+namespace {
+
+TEST_F(Workers, AStoppedRunSaysSoEndsAsStoppedAndGivesTheControlsBack) {
+    std::atomic<bool> started{false};
+    StartWithWork([&](const ops::OperationInputs&, ops::RunContext& run) {
+        ops::RunBanners banners(run);
+        started = true;
+        // Between files, as the operations check it.
+        while (!ops::StoppedHere(run)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    dlg->Execute();
+    while (!started) host.queue.WaitAndRun(std::chrono::milliseconds(5));
+    dlg->StopRuns();
+    WaitForWorker();
+    EXPECT_EQ(dlg->LastRunOutcome(), ops::Outcome::Stopped);
+    auto lines = LogLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], ops::kStoppedLine);
+    EXPECT_EQ(lines.back(), ui::SeparatorText()) << "the end banner is written on the way out";
+    EXPECT_TRUE(ControlsEnabled());
+}
+
+TEST_F(Workers, OutcomeIsFailedOnlyWhenTheRunSaysSo) {
+    struct Case {
+        const char* name;
+        ops::OperationWork work;
+        ops::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a line that looks like a failure", [](const ops::OperationInputs&, ops::RunContext& run) { run.AppendLog("★★★ not a failure"); },
+         ops::Outcome::Ran},
+        {"a reported failure", [](const ops::OperationInputs&, ops::RunContext& run) { ops::LogFailure(run, "  @gone"); },
+         ops::Outcome::Failed},
+        {"a failure in the activity log only",
+         [](const ops::OperationInputs&, ops::RunContext& run) { ops::LogFailureLine(run, "  @gone"); }, ops::Outcome::Failed},
+        {"an exception", [](const ops::OperationInputs&, ops::RunContext&) { throw std::runtime_error("x"); }, ops::Outcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWithWork(c.work);
+        dlg->Execute();
+        WaitForWorker();
+        EXPECT_EQ(dlg->LastRunOutcome(), c.outcome);
+    }
+}
+
+}  // namespace
+}  // namespace fendrel::test

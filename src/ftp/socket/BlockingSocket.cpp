@@ -6,8 +6,12 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#if defined(__linux__)
+#include <sys/sendfile.h>
+#endif
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -164,14 +168,114 @@ std::size_t CBlockingSocket::Send(const void* bytes, std::size_t length, std::ui
     while (sent < length) {
         if (WaitFor(handle_, POLLOUT, ToMilliseconds(timeoutSeconds)) == 0) Fail("Send timeout", 0);
         // MSG_NOSIGNAL: a peer that went away is an error of this call, not a process signal.
-        const ssize_t count = ::send(handle_, next + sent, length - sent, MSG_NOSIGNAL);
+        // MSG_DONTWAIT: a blocking send would wait for room for all of the rest, without
+        // limit; this one takes what fits and the loop waits, with its limit, for more room.
+        const ssize_t count = ::send(handle_, next + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
             Fail("Send");
         }
         sent += static_cast<std::size_t>(count);
     }
     return sent;
+}
+
+std::size_t CBlockingSocket::SendFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) {
+#if defined(__linux__)
+    const int source = ::fileno(file);
+    off_t position = ::ftello(file);
+    if (source < 0 || position < 0) return IBlockingSocket::SendFile(file, length, timeoutSeconds);
+    // Like Send, every pass takes what fits without blocking and then waits, with the limit,
+    // for more room; sendfile has no flag for that, so the socket does not block meanwhile.
+    const int flags = ::fcntl(handle_, F_GETFL);
+    if (flags < 0 || ::fcntl(handle_, F_SETFL, flags | O_NONBLOCK) != 0) Fail("Send");
+    std::size_t sent = 0;
+    int error = 0;
+    const char* label = "Send";
+    while (sent < length) {
+        if (WaitFor(handle_, POLLOUT, ToMilliseconds(timeoutSeconds)) == 0) {
+            label = "Send timeout";
+            break;
+        }
+        const ssize_t count = ::sendfile(handle_, source, &position, length - sent);
+        if (count < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            error = errno;
+            break;
+        }
+        if (count == 0) break;  // the end of the file
+        sent += static_cast<std::size_t>(count);
+    }
+    ::fcntl(handle_, F_SETFL, flags);
+    // sendfile read the file past the stream's position; the stream continues behind it.
+    ::fseeko(file, position, SEEK_SET);
+    if (std::strcmp(label, "Send timeout") == 0) Fail(label, 0);
+    if (error == EINVAL || error == ENOSYS) {
+        // A file the system cannot send from (a pipe, say) is sent in blocks.
+        if (sent == 0) return IBlockingSocket::SendFile(file, length, timeoutSeconds);
+    }
+    if (error != 0) Fail(label, error);
+    return sent;
+#else
+    return IBlockingSocket::SendFile(file, length, timeoutSeconds);
+#endif
+}
+
+std::size_t CBlockingSocket::ReceiveFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) {
+#if defined(__linux__)
+    const int target = ::fileno(file);
+    int pipeEnds[2];
+    if (target < 0 || std::fflush(file) != 0 || ::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return IBlockingSocket::ReceiveFile(file, length, timeoutSeconds);
+    // A larger pipe moves more per pair of calls; the system may refuse, which only costs calls.
+    ::fcntl(pipeEnds[1], F_SETPIPE_SZ, static_cast<int>(std::min<std::size_t>(length, 1 << 20)));
+    // splice refuses a file opened for appending; written through its descriptor, which stands
+    // at the end, it grows the same way.
+    const int fileFlags = ::fcntl(target, F_GETFL);
+    const bool appending = fileFlags >= 0 && (fileFlags & O_APPEND) != 0;
+    if (appending && (::lseek(target, 0, SEEK_END) < 0 || ::fcntl(target, F_SETFL, fileFlags & ~O_APPEND) != 0)) {
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        return IBlockingSocket::ReceiveFile(file, length, timeoutSeconds);
+    }
+    std::size_t received = 0;
+    int error = 0;
+    const char* label = nullptr;
+    while (received < length && label == nullptr) {
+        if (WaitFor(handle_, POLLIN, ToMilliseconds(timeoutSeconds)) == 0) {
+            label = "Receive timeout";
+            break;
+        }
+        const ssize_t in = ::splice(handle_, nullptr, pipeEnds[1], nullptr, length - received, SPLICE_F_MOVE);
+        if (in < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            label = "Receive";
+            break;
+        }
+        if (in == 0) break;  // the peer closed
+        for (ssize_t left = in; left > 0;) {
+            const ssize_t out = ::splice(pipeEnds[0], nullptr, target, nullptr, static_cast<std::size_t>(left), SPLICE_F_MOVE);
+            if (out <= 0) {
+                if (out < 0 && errno == EINTR) continue;
+                error = out < 0 ? errno : EIO;
+                label = "Write";
+                break;
+            }
+            left -= out;
+        }
+        if (label == nullptr) received += static_cast<std::size_t>(in);
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    if (appending) ::fcntl(target, F_SETFL, fileFlags);
+    if (label != nullptr && std::strcmp(label, "Receive") == 0 && (error == EINVAL || error == ENOSYS) && received == 0)
+        return IBlockingSocket::ReceiveFile(file, length, timeoutSeconds);  // a socket the system cannot splice from
+    if (label != nullptr) Fail(label, error);
+    return received;
+#else
+    return IBlockingSocket::ReceiveFile(file, length, timeoutSeconds);
+#endif
 }
 
 std::size_t CBlockingSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) {
@@ -229,7 +333,5 @@ std::string CBlockingSocket::GetHostByAddr(const SocketAddress& address) const {
     if (status != 0) Fail("GetHostByAddr", status == EAI_SYSTEM ? errno : status);
     return name;
 }
-
-std::unique_ptr<IBlockingSocket> CreateBlockingSocket() { return std::make_unique<CBlockingSocket>(); }
 
 }  // namespace nsSocket

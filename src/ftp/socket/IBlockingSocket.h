@@ -4,6 +4,7 @@
 // time.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,18 @@ public:
     virtual void Close() = 0;
     /// Sends all `length` bytes; each wait for room is limited to `timeoutSeconds`.
     virtual std::size_t Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) = 0;
+    /// Sends up to `length` bytes of `file` from its current position, which moves past them;
+    /// the count sent, fewer only at the end of the file. Each wait for room is limited to
+    /// `timeoutSeconds`. A socket that can have the system copy from the file to the
+    /// connection does so; this default reads blocks and sends them. A failed read throws
+    /// "Read" with the system's code.
+    virtual std::size_t SendFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds);
+    /// Receives up to `length` bytes into `file` at its position, which moves past them; the
+    /// count received, fewer only when the peer closed. Each wait for data is limited to
+    /// `timeoutSeconds`. A socket that can have the system move the bytes from the connection
+    /// to the file does so; this default receives blocks and writes them. A failed write
+    /// throws "Write" with the system's code.
+    virtual std::size_t ReceiveFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds);
     /// One wait of at most `timeoutSeconds`, then one read; 0 means the peer closed.
     virtual std::size_t Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) = 0;
     virtual int GetPeerName(SocketAddress& address) const = 0;
