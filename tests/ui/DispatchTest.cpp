@@ -74,8 +74,8 @@ TEST_F(Dispatch, OperationsNotInThisBuildSayItAndGiveTheControlsBack) {
         Persona persona;
         int op;
     };
-    for (const Case& c : {Case{personas::kPcbDesigner, 13}, Case{personas::kAdministrator, 0},
-                          Case{personas::kAdministrator, 7}, Case{personas::kMechanical, 5}}) {
+    for (const Case& c : {Case{personas::kAdministrator, 29}, Case{personas::kAdministrator, 3},
+                          Case{personas::kMechanical, 5}}) {
         SCOPED_TRACE(c.op);
         Start(c.persona);
         Select(c.op);
@@ -206,7 +206,9 @@ TEST_F(Dispatch, F7AndF8WrapAround) {
 }
 
 TEST_F(Dispatch, ForcedUpdateSelectsEightAndExecutes) {
-    Start(personas::kStranger);
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[8].work = nullptr;
+    Start(personas::kStranger, "", catalogue);
     Select(3);
     dlg->OnButton(kForceUpdate);
     EXPECT_EQ(dlg->SelectedOperation(), 8);
