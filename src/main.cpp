@@ -6,6 +6,8 @@
 
 #include "app/Application.h"
 #include "identity/Fingerprint.h"
+#include "ops/update/UpdateFiles.h"
+#include "platform/Process.h"
 #include "ui/headless/HeadlessHost.h"
 #if FENDREL_WITH_QT
 #include "ui/qt/QtWindowHost.h"
@@ -79,6 +81,9 @@ int main(int argc, char** argv) {
 #endif
 
     app::CFendrelApp application({cl.programDirectory, cl.fullCommandLine, cl.link, workstation.get()});
+    // An updater left running would take this program for the one it waits to replace and end
+    // it; it has had its time.
+    platform::CloseProgramByName(ops::update::kUpdaterName, application.programDirectory, std::chrono::seconds(3));
     if (cl.headless)
         return ui::headless::RunHeadless({application, site, *workstation, headlessOptions});
 

@@ -14,8 +14,7 @@ using ops::RunsOn;
 
 // Operations whose work is not in this build yet; Execute says so for them. Remove an index
 // when its work lands.
-const std::set<int> kNotBuilt = {0, 1, 3, 5, 7, 8, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                 23, 24, 25, 26, 27, 28, 29, 30, 33, 34};
+const std::set<int> kNotBuilt = {3, 5, 23, 29, 30};
 
 TEST(Catalogue, EveryRowHoldsWhatItsOperationNeeds) {
     const auto& rows = ops::BuiltInCatalogue();

@@ -40,24 +40,46 @@ TEST(DrawingNumberFromFileName, FollowsTheFieldRule) {
     }
 }
 
-TEST(FileNameFromListingLine, TakesTheNameAfterTheTime) {
+TEST(ReadListingEntry, ReadsTheShapesRealServersWrite) {
+    using enum ListingEntryKind;
     struct Case {
         const char* entry;
-        const char* expected;
+        ListingEntryKind kind;
+        const char* name;
     };
     const Case cases[] = {
-        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 P12345_01_X.DXF", "P12345_01_X.DXF"},
-        {"/P12345/-rw-r--r--    1 ftp ftp    40960 Mar 05 14:07 图纸_01.DXF", "图纸_01.DXF"},
-        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05  2023 P12345_01_X.DXF", ""},  // year, no time
-        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 A:B.DXF", "A"},         // cut at its colon
-        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 ../evil.DXF", ""},      // would leave the folder
-        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 ..", ""},
-        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 a\\b.DXF", ""},
-        {"/P12345/x 14:07", ""},                                                  // nothing after the time
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 P12345_01_X.DXF", File, "P12345_01_X.DXF"},
+        {"/P12345/-rw-r--r--    1 ftp ftp    40960 Mar 05 14:07 图纸_01.DXF", File, "图纸_01.DXF"},
+        {"/P12345/-rw-r--r--   1 owner    group       40960 Mar 05  2023 P12345_01_X.DXF", File, "P12345_01_X.DXF"},
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar  5  9:07 A:B 1.DXF", File, "A:B 1.DXF"},   // colon and blank kept
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07   lead.DXF", File, "  lead.DXF"},  // leading blanks kept
+        {"/P12345/-rw-r--r-- 1 1000 40960 Dec 31 23:59 nogroup.DXF", File, "nogroup.DXF"},  // no group column
+        {"/P12345/-rw-r--r--+ 1 ftp ftp 40960 Mar 05 14:07 acl.DXF", File, "acl.DXF"},
+        {"/P12345/lrwxrwxrwx 1 ftp ftp 12 Mar 05 14:07 link.DXF -> /data/x.DXF", File, "link.DXF"},
+        {"/P12345/drwxr-xr-x 2 ftp ftp 4096 Mar 05 14:07 sub", NotAFile, ""},
+        {"/P12345/drwxr-xr-x 2 ftp ftp 4096 Mar 05 14:07 ..", NotAFile, ""},
+        {"/P12345/total 12", NotAFile, ""},
+        {"/P12345/03-05-25  02:07PM                40960 P12345_01_X.DXF", File, "P12345_01_X.DXF"},
+        {"/P12345/03-05-2025  14:07       40960 名 字.DXF", File, "名 字.DXF"},
+        {"/P12345/03-05-25  02:07PM       <DIR>          sub", NotAFile, ""},
+        {"/P-1/2/-rw-r--r-- 1 ftp ftp 1 Mar 05 14:07 x.DXF", File, "x.DXF"},  // a path with a "/" inside
+        {"-rw-r--r-- 1 ftp ftp 1 Mar 05 14:07 bare.DXF", File, "bare.DXF"},   // no path in front
+        // Names that would leave their folder, and lines without a readable name.
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 ../evil.DXF", Unreadable, ""},
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 a\\b.DXF", Unreadable, ""},
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 ..", Unreadable, ""},
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07", Unreadable, ""},
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 2025-03-05 14:07 iso.DXF", Unreadable, ""},
+        {"/P12345/03-05-25  02:07PM  big 40960 x.DXF", Unreadable, ""},
+        {"/P12345/x 14:07", Unreadable, ""},
+        {"", Unreadable, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
-        EXPECT_EQ(FileNameFromListingLine(c.entry), c.expected);
+        ListingEntry read = ReadListingEntry(c.entry);
+        EXPECT_EQ(read.kind, c.kind);
+        EXPECT_EQ(read.name, c.name);
+        EXPECT_EQ(FileNameFromListingLine(c.entry), c.name);
     }
 }
 

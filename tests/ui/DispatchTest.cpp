@@ -31,6 +31,19 @@ TEST_F(Dispatch, DoubleClickOnARefusedOperationLogsWithoutIndex) {
     EXPECT_EQ(LogLines().back(), "不能执行！【13】");
 }
 
+TEST_F(Dispatch, EnterPressesExecuteOnlyWhileItIsEnabled) {
+    Start(personas::kStranger);
+    dlg->OnKey(ui::Key::Enter);  // before the first update Execute is enabled: refused aloud
+    EXPECT_EQ(LogLines().back(), "不能执行！【16】");
+    Select(13);
+    ASSERT_FALSE(Ctl(kExecute).enabled);
+    std::size_t before = LogSize();
+    dlg->OnKey(ui::Key::Enter);
+    EXPECT_EQ(LogSize(), before) << "a disabled default button is not pressed";
+    dlg->OnKey(ui::Key::F5);  // the shortcut still reaches Execute, which says no
+    EXPECT_EQ(LogLines().back(), "不能执行！【13】");
+}
+
 TEST_F(Dispatch, ClearLogEmptiesBothListsAndTheNotes) {
     Start(personas::kStranger);
     dlg->AppendErrorLog("missing file");
@@ -61,8 +74,8 @@ TEST_F(Dispatch, OperationsNotInThisBuildSayItAndGiveTheControlsBack) {
         Persona persona;
         int op;
     };
-    for (const Case& c : {Case{personas::kPcbDesigner, 13}, Case{personas::kAdministrator, 0},
-                          Case{personas::kAdministrator, 7}, Case{personas::kMechanical, 5}}) {
+    for (const Case& c : {Case{personas::kAdministrator, 29}, Case{personas::kAdministrator, 3},
+                          Case{personas::kMechanical, 5}}) {
         SCOPED_TRACE(c.op);
         Start(c.persona);
         Select(c.op);
@@ -193,7 +206,9 @@ TEST_F(Dispatch, F7AndF8WrapAround) {
 }
 
 TEST_F(Dispatch, ForcedUpdateSelectsEightAndExecutes) {
-    Start(personas::kStranger);
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[8].work = nullptr;
+    Start(personas::kStranger, "", catalogue);
     Select(3);
     dlg->OnButton(kForceUpdate);
     EXPECT_EQ(dlg->SelectedOperation(), 8);

@@ -37,7 +37,7 @@ TEST_F(LinkEvaluation, LinksOfEveryShape) {
         {"empty piece moves the code forward into the type index", personas::kMechanical, "fendrel://5,,ABC",
          {"程序参数：5,,ABC", "参数0：[5]", "参数1：[ABC]", "★★★参数1不是类型编号，未执行：[ABC]"}, 5, "", false},
         {"code operation", personas::kPcbDesigner, "fendrel://18,42/",
-         {"程序参数：18,42", "参数0：[18]", "参数1：[42]", kAuto, NotAvailable(18)}, 18, "42", true},
+         {"程序参数：18,42", "参数0：[18]", "参数1：[42]", kAuto, "★★★选择的输出文件夹不能为空"}, 18, "42", true},
         {"refused operation runs nothing", personas::kMechanical, "fendrel://33,1",
          {"程序参数：33,1", "参数0：[33]", "参数1：[1]", "无权限操作！【33】"}, 33, "", false},
         {"operation above 34", personas::kMechanical, "fendrel://35,1,X",
@@ -88,7 +88,7 @@ TEST_F(LinkEvaluation, LinksOfEveryShape) {
          {"程序参数：18,😀", "参数0：[18]", "参数1：[😀]", "★★★参数1不是有效的UTF-8或GBK无法表示，已忽略：[😀]"},
          18, "", false},
         {"the link's code wins over the remembered one", personas::kPcbDesigner, "fendrel://18,42",
-         {"程序参数：18,42", "参数0：[18]", "参数1：[42]", kAuto, NotAvailable(18)}, 18, "42", true, "7"},
+         {"程序参数：18,42", "参数0：[18]", "参数1：[42]", kAuto, "★★★选择的输出文件夹不能为空"}, 18, "42", true, "7"},
         {"many kilobytes", personas::kMechanical, "fendrel://32," + bigText,
          {"程序参数：32," + bigText, "参数0：[32]", "参数1：[" + bigText + "]", kAuto}, 32, "", true},
     };

@@ -1,5 +1,8 @@
 #include "ops/common/FileNameRules.h"
 
+#include <optional>
+#include <utility>
+
 #include <fmt/printf.h>
 
 #include "text/Gbk.h"
@@ -34,14 +37,132 @@ std::string DrawingNumberFromFileName(std::string_view name, ILogSink& log) {
     return position.empty() ? number : position;
 }
 
+namespace {
+
+struct Token {
+    std::size_t begin;
+    std::size_t end;
+};
+
+std::vector<Token> Tokens(std::string_view line) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        if (i == line.size()) break;
+        std::size_t begin = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        tokens.push_back({begin, i});
+    }
+    return tokens;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!IsDigit(c)) return false;
+    return true;
+}
+
+bool IsMonth(std::string_view s) {
+    static constexpr std::string_view kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    std::string upper = text::AsciiUpper(s);
+    for (std::string_view month : kMonths)
+        if (upper == month) return true;
+    return false;
+}
+
+// "14:07" or "9:07": the time of a recent file; "2023": the year of an older one.
+bool IsTimeOrYear(std::string_view s) {
+    if (s.size() == 4 && AllDigits(s)) return true;
+    std::size_t colon = s.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon > 2) return false;
+    return AllDigits(s.substr(0, colon)) && s.size() - colon - 1 == 2 && AllDigits(s.substr(colon + 1));
+}
+
+bool IsUnixMode(std::string_view s) {
+    if (s.size() < 10) return false;
+    if (std::string_view("-dlbcpsD").find(s[0]) == std::string_view::npos) return false;
+    for (std::size_t i = 1; i < 10; ++i)
+        if (std::string_view("rwxsStTlL-").find(s[i]) == std::string_view::npos) return false;
+    return true;
+}
+
+// A name taken from a server is used as a file name on both sides, so it must name exactly one
+// entry inside its folder.
+ListingEntry NamedFile(std::string name) {
+    if (name.empty() || name == "." || name == "..") return {};
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return {};
+    return {ListingEntryKind::File, std::move(name)};
+}
+
+std::optional<ListingEntry> ReadUnixLine(std::string_view line) {
+    std::vector<Token> tokens = Tokens(line);
+    auto at = [&](std::size_t i) { return line.substr(tokens[i].begin, tokens[i].end - tokens[i].begin); };
+    if (tokens.size() == 2 && at(0) == "total" && AllDigits(at(1))) return ListingEntry{ListingEntryKind::NotAFile, {}};
+    if (tokens.empty() || tokens[0].begin != 0 || !IsUnixMode(at(0))) return std::nullopt;
+    const char type = line[0];
+    // Owner and group are free text and some servers leave the group out, so the date is found
+    // by its shape: size, month, day, then a time or a year.
+    for (std::size_t i = 2; i + 2 < tokens.size(); ++i) {
+        if (!AllDigits(at(i - 1)) || !IsMonth(at(i)) || at(i + 1).size() > 2 || !AllDigits(at(i + 1)) ||
+            !IsTimeOrYear(at(i + 2)))
+            continue;
+        if (type != '-' && type != 'l') return ListingEntry{ListingEntryKind::NotAFile, {}};
+        std::size_t nameBegin = tokens[i + 2].end + 1;
+        if (nameBegin >= line.size()) return ListingEntry{};
+        std::string name(line.substr(nameBegin));
+        if (type == 'l') {
+            std::size_t arrow = name.find(" -> ");
+            if (arrow != std::string::npos) name.resize(arrow);
+        }
+        return NamedFile(std::move(name));
+    }
+    return ListingEntry{};
+}
+
+// "03-05-25  02:07PM       40960 NAME" or "03-05-2025  14:07  <DIR>  NAME".
+std::optional<ListingEntry> ReadDosLine(std::string_view line) {
+    std::vector<Token> tokens = Tokens(line);
+    auto at = [&](std::size_t i) { return line.substr(tokens[i].begin, tokens[i].end - tokens[i].begin); };
+    if (tokens.size() < 3 || tokens[0].begin != 0) return std::nullopt;
+    std::string_view date = at(0);
+    if ((date.size() != 8 && date.size() != 10) || date[2] != '-' || date[5] != '-' ||
+        !AllDigits(date.substr(0, 2)) || !AllDigits(date.substr(3, 2)) || !AllDigits(date.substr(6)))
+        return std::nullopt;
+    std::string time = text::AsciiUpper(at(1));
+    if (time.ends_with("AM") || time.ends_with("PM")) time.resize(time.size() - 2);
+    if (time.find(':') == std::string::npos || !IsTimeOrYear(time)) return std::nullopt;
+    if (at(2) == "<DIR>") return ListingEntry{ListingEntryKind::NotAFile, {}};
+    if (!AllDigits(at(2))) return ListingEntry{};
+    std::size_t nameBegin = tokens[2].end + 1;
+    if (nameBegin >= line.size()) return ListingEntry{};
+    return NamedFile(std::string(line.substr(nameBegin)));
+}
+
+std::optional<ListingEntry> ReadLine(std::string_view line) {
+    if (auto entry = ReadUnixLine(line)) return entry;
+    return ReadDosLine(line);
+}
+
+}  // namespace
+
+ListingEntry ReadListingEntry(std::string_view entry) {
+    // The entry starts with the listed path. Its end is not marked, so the line is taken to
+    // start after the first "/" behind which a listing line of a known shape begins.
+    if (auto read = ReadLine(entry)) return *read;
+    for (std::size_t slash = entry.find('/'); slash != std::string_view::npos; slash = entry.find('/', slash + 1))
+        if (auto read = ReadLine(entry.substr(slash + 1))) return *read;
+    return {};
+}
+
 std::string FileNameFromListingLine(std::string_view entry) {
-    std::vector<std::string> parts;
-    if (text::SplitString(entry, parts, ":", 1) < 2) return {};
-    const std::string& afterColon = parts[1];
-    if (afterColon.size() <= 3) return {};
-    std::string name = afterColon.substr(3);
-    if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return {};
-    return name;
+    ListingEntry read = ReadListingEntry(entry);
+    return read.kind == ListingEntryKind::File ? read.name : std::string();
 }
 
 }  // namespace fendrel::ops

@@ -22,10 +22,27 @@ std::vector<std::string> SplitFileNameFields(std::string_view name);
 /// code), in which case field 1 is the drawing number.
 std::string DrawingNumberFromFileName(std::string_view name, ILogSink& log);
 
-/// The file name carried in one station listing entry ("/P12345/-rw-r--r-- 1 ftp ftp 40960
-/// Mar 05 14:07 NAME"): the text after the first ":" less the minute digits and the blank.
-/// Empty when the entry has no time, or when the name could leave its folder (it is ".", ".."
-/// or holds a path separator), since callers use it as a local or remote file name.
+/// What one station listing entry holds.
+enum class ListingEntryKind {
+    File,        ///< a file (or a symbolic link, named by its own name)
+    NotAFile,    ///< a sub-folder, a device, a "total" line: not a station file, skipped
+    Unreadable,  ///< no name could be read, or the name could leave its folder
+};
+
+struct ListingEntry {
+    ListingEntryKind kind = ListingEntryKind::Unreadable;
+    std::string name;  ///< set for File only
+};
+
+/// Reads one station listing entry: the listed path ("/P12345/") followed by one raw line of
+/// the server's listing. Unix lines ("-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 NAME", with a
+/// year in place of the time for older files) and DOS/IIS lines ("03-05-25  02:07PM  40960
+/// NAME") are understood; the name is everything after the one blank that ends the date or the
+/// size, so blanks and colons inside it are kept. A name that is ".", "..", or holds a path
+/// separator is Unreadable, since callers use it as a local or remote file name.
+ListingEntry ReadListingEntry(std::string_view entry);
+
+/// The file name of a listing entry that names a file; empty for anything else.
 std::string FileNameFromListingLine(std::string_view entry);
 
 }  // namespace fendrel::ops

@@ -15,7 +15,7 @@ nsFTP::LogonSettings LogonSettingsOf(const app::ServerProfile& profile) {
 
 RunFtpClient::RunFtpClient(const FtpOptions& options, RunContext& run) {
     std::unique_ptr<nsSocket::IBlockingSocket> control =
-        options.makeControlSocket ? options.makeControlSocket() : std::make_unique<nsSocket::CBlockingSocket>();
+        options.makeControlSocket ? options.makeControlSocket() : nsSocket::CreateBlockingSocket();
     client_ = std::make_unique<nsFTP::CFTPClient>(std::move(control), options.timeoutSeconds);
     // Cancel is safe from the thread that asks the run to stop: it stops the pump after its
     // current block, and the transfer then fails like any other.

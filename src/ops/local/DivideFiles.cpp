@@ -31,7 +31,7 @@ void DivideFiles(const OperationInputs& inputs, ILogSink& log) {
     int filesFound = 0;
     int filesInBatch = 0;
     int furtherFolders = 0;
-    for (const auto& file : ListFilesOfType(inputs.inputFolder, fileType)) {
+    for (const auto& file : ListFilesOfType(inputs.inputFolder, fileType, log)) {
         CopyReportingFailure(platform::JoinPath(inputs.inputFolder, file.name),
                              platform::JoinPath(batchFolder, file.name), log);
         ++filesFound;

@@ -28,7 +28,7 @@ void RunRenaming(const OperationInputs& inputs, ILogSink& log, const RenamingRun
 
     int filesExamined = 0;
     int filesCopied = 0;
-    for (const auto& file : ListFilesOfType(inputs.inputFolder, run.fileType)) {
+    for (const auto& file : ListFilesOfType(inputs.inputFolder, run.fileType, log)) {
         ++filesExamined;
         std::optional<std::string> name = run.newName(file.name);
         if (!name) continue;

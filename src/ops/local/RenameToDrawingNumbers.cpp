@@ -14,7 +14,7 @@ void RenameToDrawingNumbers(const OperationInputs& inputs, ILogSink& log) {
 
     int filesExamined = 0;
     int filesCopied = 0;
-    for (const auto& file : ListFilesOfType(inputs.inputFolder, fileType)) {
+    for (const auto& file : ListFilesOfType(inputs.inputFolder, fileType, log)) {
         ++filesExamined;
         const std::string number = DrawingNumberFromFileName(file.name, log);
         if (number.empty()) continue;

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "ops/station/DrawingNumberCheck.h"
+#include "ops/station/LaserDistribution.h"
+#include "ops/station/LaserFetch.h"
+#include "ops/station/StationFileCheck.h"
 
 namespace fendrel::ops::station {
 namespace {
@@ -49,7 +53,8 @@ std::vector<OperationRow> Rows() {
          .fileTypeShown = 1,
          .allowed = rules::ArchiveRoomOrAdministrator,
          .checks = [](Checker& check) { check.Folder(FolderRole::Input).ProjectNumber(); },
-         .help = kHelp0},
+         .help = kHelp0,
+         .launcher = LaserDistributionLauncher()},
         {.index = 1,
          .label = "★【激光组】激光文件●",
          .runs = RunsOn::Launcher,
@@ -57,21 +62,24 @@ std::vector<OperationRow> Rows() {
          .fileTypeShown = 1,
          .allowed = rules::LaserGroupOrAdministrator,
          .checks = [](Checker& check) { check.Folder(FolderRole::Output).ProjectNumber(); },
-         .help = kHelp1},
+         .help = kHelp1,
+         .launcher = LaserFetchLauncher()},
         {.index = 33,
          .label = "★【管理员】文件检查●",
          .runs = RunsOn::Launcher,
          .fieldGroups = fields::kCode,
          .allowed = rules::ArchiveRoomOrAdministrator,
          .checks = [](Checker& check) { check.ProjectNumber(); },
-         .help = kHelp33},
+         .help = kHelp33,
+         .launcher = StationFileCheckLauncher()},
         {.index = 34,
          .label = "★【公用】图号检查●",
          .runs = RunsOn::Launcher,
          .fieldGroups = fields::kInputFolder,
          .allowed = rules::UidGiven,
          .checks = [](Checker& check) { check.Folder(FolderRole::Input); },
-         .help = kHelp34},
+         .help = kHelp34,
+         .launcher = DrawingNumberCheckLauncher()},
     };
 }
 

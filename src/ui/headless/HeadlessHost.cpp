@@ -23,8 +23,8 @@ public:
         std::fprintf(err_, "fendrel: headless, not opening %s\n", target.c_str());
     }
     bool SetClipboardText(const std::string&) override { return false; }
-    std::optional<std::string> BrowseForFolder(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> PickFolder() override { return std::nullopt; }
+    std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
     void StartTimer(int, int) override {}
     void StopTimer(int) override {}
     void PostToUiThread(std::function<void()> call) override { queue.Post(std::move(call)); }

@@ -1,0 +1,80 @@
+#include "ops/documents/UploadPlannedFile.h"
+
+#include <fmt/printf.h>
+
+#include "platform/FileSystem.h"
+
+namespace fendrel::ops::documents {
+namespace {
+
+enum class SizeCheck { Matches, Differs, Unavailable, Lost };
+
+/// Compares the size of the uploaded ".tmp" file with the local file. A server that refuses
+/// SIZE leaves the transfer's own result as the only evidence.
+SizeCheck CheckUploadedSize(nsFTP::CFTPClient& client, const std::string& temporaryName, std::int64_t localSize,
+                            std::int64_t& remoteSize) {
+    remoteSize = -1;
+    const int answer = client.QueryRemoteSize(temporaryName, remoteSize);
+    if (answer == 1) return SizeCheck::Unavailable;
+    if (answer != 0) return SizeCheck::Lost;
+    return remoteSize == localSize ? SizeCheck::Matches : SizeCheck::Differs;
+}
+
+void Failed(UploadTally& tally, ILogSink& log, const std::string& line) {
+    ++tally.failed;
+    LogFailure(log, line);
+}
+
+}  // namespace
+
+void UploadPlannedFile(nsFTP::CFTPClient& client, const UploadPlan& plan, std::size_t index, UploadTally& tally,
+                       ILogSink& log) {
+    const std::string& localPath = plan.LocalPath(index);
+    const std::string& remoteName = plan.RemoteName(index);
+    const std::string temporaryName = remoteName + ".tmp";
+
+    client.DeleteRemoteFile(remoteName);
+    client.DeleteRemoteFile(temporaryName);
+
+    const int result = client.UploadFromFile(localPath, temporaryName, nsFTP::TransferRepresentation::Image());
+    if (result != 0) {
+        Failed(tally, log, fmt::sprintf("文件上传@★★★[%d]上传失败-错误代码[%d]%s", tally.failed + 1, result, remoteName));
+        // Whatever part arrived is of no use; the next upload of the name deletes it anyway.
+        if (client.IsConnected()) client.DeleteRemoteFile(temporaryName);
+        return;
+    }
+
+    // The local size is taken after the transfer: a file that changed while it was sent has to
+    // be sent again.
+    const std::int64_t localSize = platform::FileSize(localPath);
+    std::int64_t remoteSize = -1;
+    switch (CheckUploadedSize(client, temporaryName, localSize, remoteSize)) {
+        case SizeCheck::Matches:
+        case SizeCheck::Lost:  // the rename below fails on a lost connection and says so
+            break;
+        case SizeCheck::Unavailable:
+            if (!tally.sizeCheckUnavailableSaid) {
+                log.AppendLog("  @服务器不支持SIZE命令，上传结果以传输结果为准");
+                tally.sizeCheckUnavailableSaid = true;
+            }
+            break;
+        case SizeCheck::Differs:
+            Failed(tally, log,
+                   fmt::sprintf("文件上传@★★★[%d]上传失败-大小不符[本地%lld字节/服务器%lld字节]%s", tally.failed + 1,
+                                static_cast<long long>(localSize), static_cast<long long>(remoteSize), remoteName));
+            client.DeleteRemoteFile(temporaryName);
+            return;
+    }
+
+    const int renamed = client.RenameRemote(temporaryName, remoteName);
+    if (renamed != 0) {
+        Failed(tally, log, fmt::sprintf("文件上传@★★★[%d]改名失败-错误代码[%d]%s", tally.failed + 1, renamed, remoteName));
+        // A ".tmp" left there would look like a document that is about to arrive.
+        if (client.IsConnected()) client.DeleteRemoteFile(temporaryName);
+        return;
+    }
+    ++tally.succeeded;
+    log.AppendLog(fmt::sprintf("  @[%d]上传成功-%s", tally.succeeded, remoteName));
+}
+
+}  // namespace fendrel::ops::documents

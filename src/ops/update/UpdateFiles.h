@@ -1,0 +1,35 @@
+#pragma once
+// The names of the self-update, in the program directory and in the update store. They are the
+// same on every platform, so one store serves every workstation; only the installed program's
+// own file name follows the platform.
+namespace fendrel::ops::update {
+
+/// The downloaded new program, left in the program directory for the updater.
+inline constexpr const char* kNewProgramName = "FendrelNew.exe";
+/// The updater program in the program directory and in the store.
+inline constexpr const char* kUpdaterName = "VornUpdate.exe";
+/// The updater's log, written into the program directory.
+inline constexpr const char* kUpdaterLogName = "VornUpdate.log";
+
+/// Folders on the document server.
+inline constexpr const char* kReportFolder = "upload";
+inline constexpr const char* kStoreFolder = "update";
+/// Files of the store.
+inline constexpr const char* kVersionFileName = "FendrelFtp.ini";
+inline constexpr const char* kPublishedProgramName = "Fendrel.exe";
+inline constexpr const char* kPublishedDigestName = "Fendrel.exe.sha256";
+
+/// The file the updater replaces and restarts: the program as the build names it.
+#ifdef _WIN32
+inline constexpr const char* kInstalledProgramName = "Fendrel.exe";
+#else
+inline constexpr const char* kInstalledProgramName = "fendrel";
+#endif
+/// Where the updater keeps the program it replaces until the new one has started.
+#ifdef _WIN32
+inline constexpr const char* kBackupProgramName = "Fendrel.exe.old";
+#else
+inline constexpr const char* kBackupProgramName = "fendrel.old";
+#endif
+
+}  // namespace fendrel::ops::update

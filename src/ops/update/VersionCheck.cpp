@@ -1,0 +1,211 @@
+#include "ops/update/VersionCheck.h"
+
+#include <fmt/printf.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+
+#include "app/Application.h"
+#include "app/Settings.h"
+#include "ops/common/RunFtpClient.h"
+#include "ops/update/Sha256.h"
+#include "ops/update/UpdateFiles.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+
+namespace fendrel::ops::update {
+namespace {
+
+constexpr const char* kLogonFailedAdvice[] = {
+    "  @版本失败确认以下事宜：",
+    "  ①公司内网是否访问正常（OA内网可否正常）",
+    "  ②如果是外网访问，VPN是否正常",
+    "  ③防火墙是否设置放行，参考下面帮助",
+};
+
+// A running updater gets this long to close before it is ended.
+constexpr auto kUpdaterCloseGrace = std::chrono::seconds(3);
+
+struct LocalFiles {
+    std::string mainSettings;
+    std::string versionCheck;
+    std::string newProgram;
+    std::string updater;
+};
+
+LocalFiles FilesOf(const OperationInputs& inputs) {
+    return {inputs.mainSettingsPath, inputs.versionCheckPath,
+            platform::JoinPath(inputs.programDirectory, kNewProgramName),
+            platform::JoinPath(inputs.programDirectory, kUpdaterName)};
+}
+
+// Downloads into a temporary name and renames it when the transfer is complete, so a cut
+// transfer never leaves a file under the final name. Whatever was there before is gone either
+// way: a failed download leaves no file at all.
+bool DownloadWhole(nsFTP::CFTPClient& client, const std::string& remote, const std::string& local) {
+    const std::string part = local + ".part";
+    platform::DeleteOneFile(local);
+    platform::DeleteOneFile(part);
+    if (!client.DownloadToFile(remote, part, nsFTP::TransferRepresentation::Image()) ||
+        platform::RenamePath(part, local)) {  // a set error_code is a failure
+        platform::DeleteOneFile(part);
+        return false;
+    }
+    return true;
+}
+
+// The report is a copy of the settings file under the workstation's name. A failure here must
+// not keep the workstation from its update, so results are not acted on.
+void UploadReport(nsFTP::CFTPClient& client, const OperationInputs& inputs, RunContext& run) {
+    if (client.ChangeDirectory(kReportFolder) != 0) return;
+    const std::string name = ReportName(inputs.cpuId, inputs.computerName);
+    // The name is the server's file name in "upload"; it must not lead anywhere else.
+    if (name.find_first_of("/\\") != std::string::npos) {
+        run.AppendLog(fmt::sprintf("  @工作站报告未上传，名称含路径分隔符【%s】", name));
+        return;
+    }
+    client.DeleteRemoteFile(name);
+    client.UploadFromFile(inputs.mainSettingsPath, name, nsFTP::TransferRepresentation::Image());
+}
+
+// The head of a small file; a digest line is short, so nothing longer is read.
+std::string ReadHead(const std::string& path, std::size_t limit) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(limit, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(limit));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
+enum class DigestCheck { Matches, NotPublished, Refused };
+
+// When the store publishes a digest beside the program, the downloaded program must match it.
+DigestCheck CheckPublishedDigest(nsFTP::CFTPClient& client, const LocalFiles& files, RunContext& run) {
+    const std::string digestFile = files.newProgram + ".sha256";
+    if (!DownloadWhole(client, kPublishedDigestName, digestFile)) {
+        // Only a store without the file skips the check; a transfer that broke off does not.
+        if (client.LastReply().Code() == "550") return DigestCheck::NotPublished;
+        LogFailure(run, fmt::sprintf("★★★校验文件下载失败【%s】，未更新", kPublishedDigestName));
+        return DigestCheck::Refused;
+    }
+    std::optional<std::string> published = DigestFromChecksumText(ReadHead(digestFile, 4096));
+    platform::DeleteOneFile(digestFile);
+    std::optional<std::string> actual = Sha256OfFile(files.newProgram);
+    if (!published || !actual || *published != *actual) {
+        LogFailure(run, fmt::sprintf("★★★新程序与校验值不符【%s】，拒绝更新", kPublishedDigestName));
+        return DigestCheck::Refused;
+    }
+    return DigestCheck::Matches;
+}
+
+// Steps 10.2 to 10.4: both files whole, the program not empty and matching its digest. Each
+// failure names the file; what was downloaded is removed so the updater never sees it.
+bool FetchUpdate(nsFTP::CFTPClient& client, const LocalFiles& files, RunContext& run) {
+    if (!DownloadWhole(client, kPublishedProgramName, files.newProgram)) {
+        LogFailure(run, fmt::sprintf("★★★新程序下载失败【%s】，未更新", kPublishedProgramName));
+        return false;
+    }
+    if (platform::FileSize(files.newProgram) <= 0) {
+        platform::DeleteOneFile(files.newProgram);
+        LogFailure(run, fmt::sprintf("★★★新程序为空文件【%s】，未更新", kPublishedProgramName));
+        return false;
+    }
+    if (CheckPublishedDigest(client, files, run) == DigestCheck::Refused) {
+        platform::DeleteOneFile(files.newProgram);
+        return false;
+    }
+    if (!DownloadWhole(client, kUpdaterName, files.updater) || platform::FileSize(files.updater) <= 0) {
+        platform::DeleteOneFile(files.updater);
+        platform::DeleteOneFile(files.newProgram);
+        LogFailure(run, fmt::sprintf("★★★更新程序下载失败【%s】，未更新", kUpdaterName));
+        return false;
+    }
+    for (const std::string* program : {&files.newProgram, &files.updater}) {
+        if (std::error_code error = platform::MarkExecutable(*program)) {
+            LogFailure(run, fmt::sprintf("★★★无法设置执行权限【%s】%s，未更新", *program, error.message()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Steps 10.5 to 10.7: record the published version, hand over to the updater.
+void StartUpdater(const OperationInputs& inputs, const std::string& published, const std::string& installed,
+                  const app::Settings& settings, RunContext& run) {
+    if (!settings.WriteSetting("Info", "Ver", published)) {
+        // Without the record every later check would install the same version again.
+        LogFailure(run, fmt::sprintf("★★★无法写入版本号【%s】，未更新", settings.MainPath()));
+        return;
+    }
+    platform::CloseProgramByName(kUpdaterName, inputs.programDirectory, kUpdaterCloseGrace);
+    platform::StartedProgram updater = platform::StartProgram(inputs.programDirectory, kUpdaterName);
+    if (updater.error) {
+        // The program stays as it is, so the installed version does too.
+        settings.WriteSetting("Info", "Ver", installed);
+        LogFailure(run, fmt::sprintf("★★★更新程序启动失败【%s】%s", kUpdaterName, updater.error.message()));
+        return;
+    }
+    run.SetStatus("更新");
+}
+
+// Steps 4 to 10, between logon and logoff.
+void CheckOnline(nsFTP::CFTPClient& client, const OperationInputs& inputs, RunContext& run) {
+    const app::Settings settings(inputs.mainSettingsPath, inputs.versionCheckPath);
+    const LocalFiles files = FilesOf(inputs);
+
+    UploadReport(client, inputs, run);
+    client.ChangeToParent();
+    if (client.ChangeDirectory(kStoreFolder) != 0) return;
+    if (StoppedHere(run)) return;
+
+    run.AppendLog("  @下载版本核对文件，请稍后...");
+    // A missing or failed version file reads as an empty published version, as the store's
+    // layout defines.
+    DownloadWhole(client, kVersionFileName, files.versionCheck);
+    const std::string published = settings.ReadSetting("Info", "Ver", app::SettingsFile::VersionCheck);
+    const std::string installed = settings.ReadSetting("Info", "Ver");
+    if (published == installed) {
+        run.AppendLog("  @已经是最新版本！");
+        if (!inputs.automaticCheck) run.WriteEndBanner();
+        return;
+    }
+    if (StoppedHere(run)) return;
+    run.AppendLog("  @版本更新中，请稍后...");
+    if (!FetchUpdate(client, files, run)) return;
+    if (StoppedHere(run)) return;
+    StartUpdater(inputs, published, installed, settings, run);
+}
+
+}  // namespace
+
+std::string ReportName(const std::string& processorId, const std::string& computerName) {
+    return "0803#" + processorId + "##" + computerName + ".ini";
+}
+
+}  // namespace fendrel::ops::update
+
+namespace fendrel::ops::update {
+
+void RunVersionCheck(const OperationInputs& inputs, RunContext& run) {
+    const app::Settings settings(inputs.mainSettingsPath, inputs.versionCheckPath);
+    settings.WriteSetting("Info", "VerLocal", app::kBuildNumber);
+    run.SetStatus("启动");
+    run.AppendLog("版本检查中...");
+    {
+        RunFtpClient client(inputs.ftp, run);
+        if (client.LogOn(inputs.documentServer)) {
+            run.AppendLog("  @登录成功，版本核对，请稍后...");
+            run.SetStatus("在线");
+            CheckOnline(*client, inputs, run);
+            client->LogOff();
+        } else {
+            run.SetStatus("离线");
+            for (const char* line : kLogonFailedAdvice) run.AppendLog(line);
+            run.MarkFailed();
+        }
+    }
+    run.WriteSeparator();
+}
+
+}  // namespace fendrel::ops::update

@@ -1,0 +1,73 @@
+// The document operations through the built program without a window, started by links like the
+// web platform starts them, against the real FTP server as the document server.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "DocumentServerFixture.h"
+#include "text/StringHelpers.h"
+
+namespace fendrel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The administrator's workstation of the site below; its UID enters the names.
+constexpr const char* kWorkstation = "BFEBFBFF000A0650|ADMIN-DISK-0001|ADMIN-PC";
+constexpr const char* kAdminUid = "1";
+
+class HeadlessDocuments : public DocumentServerTest {
+protected:
+    struct Result {
+        int status = -1;
+        std::string output;
+    };
+
+    Result Run(const std::string& arguments) {
+        WriteFile(local / "test.site", "[document-server]\nhost = 127.0.0.1\nport = " + std::to_string(server.Port()) +
+                                           "\nuser = docs\npassword = docs-pw\n\n"
+                                           "[laser-station]\nhost = 127.0.0.1\nport = 1\nuser = x\npassword = y\n\n"
+                                           "[links]\nhelp = https://docs.example.invalid/help\n"
+                                           "rights-request = https://docs.example.invalid/rights\n\n"
+                                           "[roster]\n-1 | BFEBFBFF000A0650 | ADMIN-DISK-0001 | ADMIN-PC | 1 | 管理员 | 信息部\n");
+        std::filesystem::create_directories(local / "program");
+        const std::string command = std::string("'") + FENDREL_BINARY + "' --headless --program-dir '" +
+                                    (local / "program") + "' --workstation '" + kWorkstation + "' --site '" +
+                                    (local / "test.site") + "' " + arguments + " > '" + (local / "stdout.txt") +
+                                    "' 2>&1";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(local / "stdout.txt")};
+    }
+};
+
+TEST_F(HeadlessDocuments, SingleFileByALinkIsSavedUnderTheLinksName) {
+    WebPlatform admin(tree, kAdminUid);
+    const std::string prepared = admin.PrepareSingleFile("88", 16, "png");
+
+    // The link name is "现场" percent-encoded in UTF-8, as the browser passes it.
+    const Result result =
+        Run("--output-folder '" + OutputFolder() + "' 'fendrel://28,16,88,png,%E7%8E%B0%E5%9C%BA'");
+
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(OutputNames(), Lines{"88_16_1_现场.png"});
+    EXPECT_EQ(ReadFile(Out("88_16_1_现场.png")), WebPlatform::Content(prepared));
+    EXPECT_NE(result.output.find("  @获取文件成功【" + Out("88_16_1_现场.png") + "】"), std::string::npos) << result.output;
+}
+
+TEST_F(HeadlessDocuments, UploadThenAMissingDownloadFails) {
+    WriteFile(In("AB12345678_1.zip"), "design");
+    const Result upload = Run("--input-folder '" + InputFolder() + "' fendrel://13,0");
+    EXPECT_EQ(upload.status, 0) << upload.output;
+    EXPECT_EQ(tree.Get("pcb/AB12345678_1_1.zip"), "design");
+
+    const Result download = Run("--output-folder '" + OutputFolder() + "' fendrel://14,0,AB12345678");
+    EXPECT_EQ(download.status, 1) << download.output;
+    EXPECT_NE(download.output.find("  @★★★获取文件失败【"), std::string::npos) << download.output;
+    EXPECT_TRUE(OutputNames().empty());
+}
+
+}  // namespace
+}  // namespace fendrel::test

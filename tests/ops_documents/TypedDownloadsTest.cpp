@@ -1,0 +1,224 @@
+// The typed downloads end to end: the web platform prepares a file in "/temp" on a real FTP
+// server, the user runs the download with the same code or ID.
+#include "ops/documents/TypedDownloads.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "DocumentServerFixture.h"
+
+namespace fendrel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+const std::string kPointer = "■■■■■■■■■■■■■■■■■■■■■↑点击上方路径直接打开文件↑■■■■■■■■■■■■■■■■■■■■■";
+const std::string kHint = "  @温馨提示：请先在中台系统点击下载按钮，系统提示超限时才能使用本功能按钮";
+
+class TypedDownloads : public DocumentServerTest {
+protected:
+    ops::OperationInputs Asking(int operation, const std::string& code, int type = -1) const {
+        auto in = Inputs(operation);
+        in.code = code;
+        in.typeIndex = type;
+        return in;
+    }
+    void Download(const ops::OperationInputs& inputs) { ops::documents::RunTypedDownload(inputs, run); }
+    RecordingRunContext run;
+};
+
+TEST_F(TypedDownloads, PcbFileThePlatformPrepared) {
+    const std::string name = platform.PreparePcb("AB12345678", 1);
+
+    Download(Asking(14, "AB12345678", 1));
+
+    const std::string path = Out(name);
+    EXPECT_EQ(Body(run), (Lines{"  @保存文件【" + path + "】", "  @开始连接...", "  @登录FTP成功",
+                                 "  @下载中，请稍后...", "  @获取文件成功【" + path + "】", kPointer}));
+    EXPECT_EQ(run.fetched, (std::vector<std::pair<std::string, std::string>>{{"  @获取文件成功【" + path + "】", path}}));
+    EXPECT_EQ(ReadFile(path), WebPlatform::Content(name));
+    EXPECT_EQ(OutputNames(), Lines{name});
+    EXPECT_FALSE(run.failed);
+}
+
+TEST_F(TypedDownloads, EachKindFetchesItsPreparedFile) {
+    struct Case {
+        const char* what;
+        int op;
+        std::string code;
+        int type;
+        std::string prepared;
+    };
+    const Case cases[] = {
+        {"specification tools", 16, "AB12345678", 2, platform.PrepareSpecification("AB12345678", 2)},
+        {"specification english", 16, "AB12345678", 1, platform.PrepareSpecification("AB12345678", 1)},
+        {"ui by a GBK code", 20, "甲乙丙丁戊", 0, platform.PrepareUi("甲乙丙丁戊", 0)},
+        {"software", 18, "15", -1, platform.PrepareSoftware(15)},
+        {"bid price book", 22, "15", 1, platform.PrepareBid(15, 1)},
+        {"interview", 25, "7", -1, platform.PrepareInterview(7)},
+        {"certificate", 27, "8", -1, platform.PrepareCertificate(8)},
+        {"single file by hand", 28, "88", 6, platform.PrepareSingleFile("88", 6, "xlsx")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(OutputFolder());
+        std::filesystem::create_directories(OutputFolder());
+        RecordingRunContext one;
+        ops::documents::RunTypedDownload(Asking(c.op, c.code, c.type), one);
+        EXPECT_EQ(OutputNames(), Lines{c.prepared});
+        EXPECT_EQ(ReadFile(Out(c.prepared)), WebPlatform::Content(c.prepared));
+        EXPECT_TRUE(one.Logged("  @获取文件成功【" + Out(c.prepared) + "】"));
+        EXPECT_FALSE(one.failed);
+    }
+}
+
+TEST_F(TypedDownloads, AFileNotPreparedLeavesNothingAndKeepsTheOldCopy) {
+    // An earlier download of the same name stays what it was; no part of the failed one remains.
+    WriteFile(Out("software_16_9901.zip"), "earlier copy");
+
+    Download(Asking(18, "16"));
+
+    const std::string path = Out("software_16_9901.zip");
+    const Lines body = Body(run);
+    const Lines tail(body.end() - 2, body.end());
+    EXPECT_EQ(tail, (Lines{"  @★★★获取文件失败【" + path + "】", kHint}));
+    EXPECT_EQ(OutputNames(), Lines{"software_16_9901.zip"});
+    EXPECT_EQ(ReadFile(path), "earlier copy");
+    EXPECT_TRUE(run.failed);
+    EXPECT_TRUE(run.fetched.empty());
+}
+
+TEST_F(TypedDownloads, ARejectedCodeMakesNoConnection) {
+    Download(Asking(14, "AB1234567", 0));
+    EXPECT_EQ(Body(run), (Lines{"  @★★★【AB1234567】物料代码非法——长度不等于10", "  @★★★文件为空不能执行"}));
+    EXPECT_TRUE(run.failed);
+
+    RecordingRunContext ui;
+    auto in = Asking(20, "AB12345678", 2);
+    in.identity.rights = 0x1FFFF;
+    ops::documents::RunTypedDownload(in, ui);
+    EXPECT_EQ(Body(ui), Lines{"  @★★★无法下载UI源文件！"});
+    EXPECT_TRUE(ui.failed);
+}
+
+TEST_F(TypedDownloads, SoftwareIdListFetchesEveryValidLine) {
+    platform.PrepareSoftware(15);
+    platform.PrepareSoftware(16);
+    auto in = Asking(18, "");
+    in.numberList = "15\r\nabc\r\n16\r\n";
+
+    Download(in);
+
+    EXPECT_EQ(Body(run), (Lines{
+                              "  @开始连接...",
+                              "  @登录FTP成功",
+                              "  @保存文件【" + Out("software_15_9901.zip") + "】",
+                              "  @下载中，请稍后...",
+                              "  @获取文件成功【" + Out("software_15_9901.zip") + "】",
+                              kPointer,
+                              "  @★★★【abc】版本管理ID非法——是数字切大于0",
+                              "  @保存文件【" + Out("software_16_9901.zip") + "】",
+                              "  @下载中，请稍后...",
+                              "  @获取文件成功【" + Out("software_16_9901.zip") + "】",
+                              kPointer,
+                              "  @文件成功【2】个，失败【0】个",
+                          }));
+    EXPECT_EQ(OutputNames(), (Lines{"software_15_9901.zip", "software_16_9901.zip"}));
+    EXPECT_EQ(run.counts.succeeded, 2);
+    EXPECT_EQ(run.counts.skipped, 1);
+    EXPECT_TRUE(run.failed) << "the line abc was asked for and not fetched";
+}
+
+TEST_F(TypedDownloads, ListLinesUseTheNamesOfTheCodeEntry) {
+    platform.PrepareCertificate(8);
+    platform.PrepareBid(15, 2);
+    platform.PrepareInterview(7);
+
+    auto certificates = Asking(27, "");
+    certificates.numberList = "8\n\n9";
+    RecordingRunContext certificateRun;
+    ops::documents::RunTypedDownload(certificates, certificateRun);
+    EXPECT_TRUE(certificateRun.Logged("  @★★★【】证书管理ID非法——是数字切大于0"));
+    EXPECT_TRUE(certificateRun.Logged("  @文件成功【1】个，失败【1】个"));
+
+    auto bids = Asking(22, "", 2);
+    bids.numberList = "15";
+    RecordingRunContext bidRun;
+    ops::documents::RunTypedDownload(bids, bidRun);
+    EXPECT_TRUE(bidRun.Logged("  @文件成功【1】个，失败【0】个"));
+    EXPECT_FALSE(bidRun.failed);
+
+    auto interviews = Asking(25, "");
+    interviews.numberList = "7\r\n";
+    RecordingRunContext interviewRun;
+    ops::documents::RunTypedDownload(interviews, interviewRun);
+    EXPECT_TRUE(interviewRun.Logged("  @文件成功【1】个，失败【0】个"));
+
+    EXPECT_EQ(OutputNames(), (Lines{"bid_15_3_9901.zip", "interview_7_9901.zip", "server_8_9901.zip"}));
+}
+
+TEST_F(TypedDownloads, SingleFileByLinkSavesUnderTheLinksName) {
+    const std::string prepared = platform.PrepareSingleFile("88", 16, "png");
+    auto in = Asking(28, "88", 16);
+    in.linkExtension = "png";
+    in.linkName = "现场照片";
+
+    Download(in);
+
+    const std::string saved = Out("88_16_9901_现场照片.png");
+    EXPECT_EQ(Body(run), (Lines{"  @保存文件【" + Out(prepared) + "】", "  @开始连接...", "  @登录FTP成功",
+                                 "  @下载中，请稍后...", "  @获取文件【88_16_9901.png】", "  @获取文件成功【" + saved + "】",
+                                 kPointer}));
+    EXPECT_EQ(ReadFile(saved), WebPlatform::Content(prepared));
+    EXPECT_EQ(OutputNames(), Lines{"88_16_9901_现场照片.png"});
+}
+
+TEST_F(TypedDownloads, ALinkNameThatLeavesTheFolderSavesNothing) {
+    platform.PrepareSingleFile("88", 16, "png");
+    const std::pair<const char*, const char*> links[] = {
+        {"../escape", "png"}, {"a/b", "png"}, {"a\\b", "png"},   {"C:photo", "png"},
+        {"..", "png"},        {"line\nbreak", "png"}, {"photo", "p/ng"}, {"photo", ".."},
+    };
+    for (const auto& [linkName, linkExtension] : links) {
+        SCOPED_TRACE(std::string(linkName) + " " + linkExtension);
+        RecordingRunContext one;
+        auto in = Asking(28, "88", 16);
+        in.linkExtension = linkExtension;
+        in.linkName = linkName;
+        ops::documents::RunTypedDownload(in, one);
+        const Lines body = Body(one);
+        ASSERT_EQ(body.size(), 2u);
+        EXPECT_TRUE(body[1].starts_with("  @★★★文件名非法，不能保存【88_16_9901_")) << body[1];
+        EXPECT_TRUE(one.failed);
+    }
+    EXPECT_TRUE(OutputNames().empty());
+    Lines besideOutput;
+    for (const auto& e : std::filesystem::directory_iterator(local.path())) besideOutput.push_back(e.path().filename());
+    std::sort(besideOutput.begin(), besideOutput.end());
+    EXPECT_EQ(besideOutput, (Lines{"in", "out"}));
+}
+
+TEST_F(TypedDownloads, AStoppedDownloadLeavesNoPartialFile) {
+    // Slow data receives keep the transfer going long enough to be stopped in the middle.
+    const std::string name = "software_15_9901.zip";
+    platform.Prepare(name, 4 * 1024 * 1024);
+    auto faults = std::make_shared<SocketFaults>();
+    faults->dataDelay = std::chrono::milliseconds(20);
+    auto in = Asking(18, "15");
+    in.ftp.makeControlSocket = DecoratedControlSockets(faults);
+
+    WatchedRun run;
+    std::thread worker([&] { ops::documents::RunTypedDownload(in, run); });
+    ASSERT_TRUE(run.WaitForLine("  @下载中，请稍后..."));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run.stop.request_stop();
+    worker.join();
+
+    EXPECT_TRUE(run.Logged("  @★★★获取文件失败【" + Out(name) + "】"));
+    EXPECT_TRUE(OutputNames().empty());
+    EXPECT_TRUE(run.failed);
+}
+
+}  // namespace
+}  // namespace fendrel::test

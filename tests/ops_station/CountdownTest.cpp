@@ -1,0 +1,102 @@
+// Every socket call of a distribution and of a fetch failing in turn: each failure ends the run
+// with one clear line (or does no harm at all), the run always ends with its end banner, and no
+// partial file stays under a final name on either side.
+#include <filesystem>
+
+#include "CountdownSocket.h"
+#include "StationFixture.h"
+#include "ops/station/LaserDistribution.h"
+#include "ops/station/LaserFetch.h"
+
+namespace fendrel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+const std::string kBig(300 * 1024, 'b');  // several blocks of a transfer
+const std::string kSmall = "small drawing";
+
+class CountdownTest : public StationFixture {
+protected:
+    ops::OperationInputs CountingInputs(int operation, std::shared_ptr<Countdown> countdown) const {
+        ops::OperationInputs inputs = Inputs(operation, "P12345");
+        inputs.ftp.timeoutSeconds = 2;
+        inputs.ftp.makeControlSocket = CountdownSockets(std::move(countdown));
+        return inputs;
+    }
+
+    template <class Work, class Check>
+    void FailEachStep(int operation, Work work, Check check) {
+        auto clean = std::make_shared<Countdown>();
+        {
+            RecordingRunContext run;
+            work(CountingInputs(operation, clean), run);
+            ASSERT_FALSE(run.failed) << ::testing::PrintToString(run.log);
+        }
+        ASSERT_GT(clean->calls, 10);
+        std::printf("failing each of %d socket calls in turn\n", clean->calls);
+        for (int step = 1; step <= clean->calls; ++step) {
+            SCOPED_TRACE("failing call " + std::to_string(step) + " of " + std::to_string(clean->calls));
+            auto countdown = std::make_shared<Countdown>();
+            countdown->failAt = step;
+            RecordingRunContext run;
+            work(CountingInputs(operation, countdown), run);
+            ASSERT_EQ(run.log.back(), "[separator]");
+            const Names failures = LinesWith(run, "★★★");
+            EXPECT_EQ(run.failed, !failures.empty());
+            EXPECT_LE(failures.size(), 2u) << ::testing::PrintToString(failures);
+            check(run);
+        }
+    }
+};
+
+TEST_F(CountdownTest, Distribution) {
+    WriteFile(local / "in/P12345/P12345_1_ZX-1_Q235_1.DXF", kBig);
+    WriteFile(local / "in/P12345/P12345_2_ZX-2_Q235_1.DXF", kSmall);
+    FailEachStep(0, ops::station::RunLaserDistribution, [&](const RecordingRunContext& run) {
+        // What is on the station under a drawing's name is the whole drawing.
+        for (const std::string& name : RemoteNames(server, "P12345")) {
+            if (name.ends_with(".tmp")) continue;  // an upload cut off before its rename
+            const std::string bytes = ReadRemoteFile(server, "P12345/" + name);
+            EXPECT_TRUE(bytes == (name.find("ZX-1") != std::string::npos ? kBig : kSmall)) << name;
+        }
+        if (!run.failed) {
+            EXPECT_EQ(RemoteNames(server, "P12345"), (Names{"P12345_1_ZX-1_Q235_1.DXF", "P12345_2_ZX-2_Q235_1.DXF"}));
+        }
+    });
+}
+
+TEST_F(CountdownTest, Fetch) {
+    PutRemoteFile(server, "P12345/P12345_1_ZX-1_Q235_1.DXF", kBig);
+    PutRemoteFile(server, "P12345/P12345_2_ZX-2_Q235_1.DXF", kSmall);
+    FailEachStep(1, ops::station::RunLaserFetch, [&](const RecordingRunContext& run) {
+        const std::string folder = local / "out/P12345";
+        if (!fs::exists(folder)) return;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            ASSERT_TRUE(name == "ZX-1.dxf" || name == "ZX-2.dxf") << name;  // no partial name left
+            EXPECT_TRUE(ReadFile(entry.path().string()) == (name == "ZX-1.dxf" ? kBig : kSmall)) << name;
+        }
+        if (!run.failed) {
+            EXPECT_TRUE(fs::exists(folder + "/ZX-1.dxf") && fs::exists(folder + "/ZX-2.dxf"));
+        }
+    });
+}
+
+TEST_F(CountdownTest, AStopDuringAFetchLeavesNoPartialFile) {
+    PutRemoteFile(server, "P12345/P12345_1_ZX-1_Q235_1.DXF", std::string(8 * 1024 * 1024, 'x'));
+    auto countdown = std::make_shared<Countdown>();
+    RecordingRunContext run;
+    int downloadCalls = 0;
+    countdown->beforeDataCall = [&] {
+        if (run.Logged("  @下载中，请稍后...") && ++downloadCalls == 6) run.stop.request_stop();
+    };
+    ops::station::RunLaserFetch(CountingInputs(1, countdown), run);
+    EXPECT_TRUE(run.Logged(ops::kStoppedLine));
+    EXPECT_TRUE(fs::is_empty(local / "out/P12345"));
+    EXPECT_EQ(run.log.back(), "[separator]");
+}
+
+}  // namespace
+}  // namespace fendrel::test

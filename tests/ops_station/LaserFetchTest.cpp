@@ -1,0 +1,92 @@
+#include "ops/station/LaserFetch.h"
+
+#include <filesystem>
+
+#include "StationFixture.h"
+
+namespace fendrel::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names LocalNames(const std::string& folder) {
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class LaserFetchTest : public StationFixture {};
+
+TEST_F(LaserFetchTest, FetchesEachDrawingOnceUnderItsNumber) {
+    PutRemoteFile(server, "P12345/P12345_3_ZX-0815_Q235_2.DXF", "first 0815");
+    PutRemoteFile(server, "P12345/P12345_4_ZX-0815_Q235_9.DXF", "second 0815, longer");
+    PutRemoteFile(server, "P12345/P12345_5_支架-甲_Q:235_1.DXF", "old", std::time_t{1262304000});  // listed with a year
+    PutRemoteFile(server, "P12345/P12345_nodn.DXF", "no number");
+    MakeRemoteFolder(server, "P12345/sub");
+    WriteFile(local / "out/P12345/old.dxf", "from an earlier run");
+    WriteFile(local / "out/P12345/keep/inner.txt", "sub-folders stay");
+    RecordingRunContext run;
+    ops::station::RunLaserFetch(Inputs(1, "P12345"), run);
+
+    const std::string folder = local / "out/P12345";
+    for (const std::string& line :
+         {"  @保存激光文件【" + folder + "】", std::string("  @遍历文件类型【DXF】"), std::string("  @计划获取【5】个文件"),
+          std::string("  @下载中，请稍后..."), "  @[1]获取成功【" + folder + "/ZX-0815.dxf】",
+          "  @[2]获取成功【" + folder + "/支架-甲.dxf】", "  @已获取【2】个文件【" + folder + "/】"})
+        EXPECT_TRUE(run.Logged(line)) << line;
+    const std::string shared = "激光文件@★★★[1]获取失败【P12345_4_ZX-0815_Q235_9.DXF】与【P12345_3_ZX-0815_Q235_2.DXF】图号【ZX-0815】相同";
+    ASSERT_EQ(run.errors.size(), 2u);
+    EXPECT_EQ(run.errors[0], shared);
+    EXPECT_TRUE(run.errors[1].starts_with("激光文件@★★★[2]获取失败【/P12345/-rw")) << run.errors[1];
+    EXPECT_TRUE(run.errors[1].ends_with(" P12345_nodn.DXF】")) << run.errors[1];
+    EXPECT_EQ(LinesWith(run, "-无效"), (Names{"-无效2【P12345_nodn.DXF】"}));
+    EXPECT_TRUE(run.failed);
+    EXPECT_EQ(run.counts.succeeded, 2);
+    EXPECT_EQ(run.counts.failed, 2);
+    ASSERT_EQ(run.fetched.size(), 2u);
+    EXPECT_EQ(run.fetched[0].second, folder + "/ZX-0815.dxf");
+    EXPECT_EQ(run.fetched[1].second, folder + "/支架-甲.dxf");
+
+    EXPECT_EQ(LocalNames(folder), (Names{"ZX-0815.dxf", "keep", "支架-甲.dxf"}));
+    EXPECT_EQ(ReadFile(folder + "/ZX-0815.dxf"), "first 0815");
+    EXPECT_EQ(ReadFile(folder + "/keep/inner.txt"), "sub-folders stay");
+}
+
+TEST_F(LaserFetchTest, AnEmptyStationFolderEmptiesTheLocalOne) {
+    MakeRemoteFolder(server, "P12345");
+    WriteFile(local / "out/P12345/old.dxf", "x");
+    RecordingRunContext run;
+    ops::station::RunLaserFetch(Inputs(1, "P12345"), run);
+    EXPECT_TRUE(run.Logged("  @计划获取【0】个文件"));
+    EXPECT_TRUE(run.Logged("  @已获取【0】个文件【" + (local / "out/P12345/") + "】"));
+    EXPECT_FALSE(run.failed);
+    EXPECT_TRUE(LocalNames(local / "out/P12345").empty());
+}
+
+TEST_F(LaserFetchTest, AStationThatCannotBeReadLeavesTheLocalFolderAlone) {
+    WriteFile(local / "out/P12345/old.dxf", "x");
+    struct Case {
+        const char* name;
+        const char* password;
+        const char* project;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {.name = "logon", .password = "wrong", .project = "P12345", .failure = "  @★★★连接失败"},
+        {.name = "unknown project", .password = "secret", .project = "P12345", .failure = "  @★★★获取列表失败-/P12345/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ops::OperationInputs inputs = Inputs(1, c.project);
+        inputs.laserStation.password = c.password;
+        RecordingRunContext run;
+        ops::station::RunLaserFetch(inputs, run);
+        EXPECT_EQ(LinesWith(run, "★★★"), (Names{c.failure}));
+        EXPECT_TRUE(run.failed);
+        EXPECT_EQ(LocalNames(local / "out/P12345"), (Names{"old.dxf"}));
+    }
+}
+
+}  // namespace
+}  // namespace fendrel::test

@@ -1,0 +1,52 @@
+#pragma once
+// A laser station on a real FTP server, a local folder, and the inputs of a station run that
+// point at both.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ops/common/OperationContext.h"
+#include "support/GbkRemoteTree.h"
+#include "support/RealFtpServer.h"
+#include "support/RecordingLogSink.h"
+#include "support/TempDir.h"
+
+namespace fendrel::test {
+
+/// Lines of the activity log that contain `part`.
+inline std::vector<std::string> LinesWith(const RecordingRunContext& run, std::string_view part) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.log)
+        if (line.find(part) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+class StationFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Started()) << server.Error();
+        // The parameter check has made sure both folders exist before a run starts.
+        std::filesystem::create_directories(local / "in");
+        std::filesystem::create_directories(local / "out");
+    }
+
+    ops::OperationInputs Inputs(int operation, const std::string& project, int mode = 0) const {
+        ops::OperationInputs inputs;
+        inputs.operationIndex = operation;
+        inputs.code = project;
+        inputs.inputFolder = local / "in";
+        inputs.outputFolder = local / "out";
+        inputs.modeIndex = mode;
+        inputs.laserStation = {"127.0.0.1", server.Port(), "fendrel", "secret"};
+        inputs.ftp.timeoutSeconds = 5;
+        return inputs;
+    }
+
+    RealFtpServer server;
+    TempDir local;
+};
+
+}  // namespace fendrel::test

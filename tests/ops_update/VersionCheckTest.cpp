@@ -1,0 +1,258 @@
+// The version check end to end against a real FTP server holding an update store.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "support/RecordingLogSink.h"
+#include "app/Settings.h"
+#include "ops/update/Sha256.h"
+#include "ops/update/UpdateFiles.h"
+#include "ops/update/VersionCheck.h"
+#include "platform/FileSystem.h"
+#include "support/RealFtpServer.h"
+#include "support/TempDir.h"
+
+namespace fendrel::test {
+namespace {
+
+using namespace ops::update;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr const char* kSeparator = "[separator]";
+const std::string kProgramBytes = "the new program\n";
+// Started by the check in place of the updater: it leaves a note beside itself and ends.
+const std::string kUpdaterScript = "#!/bin/sh\necho ran > \"$(dirname \"$0\")/updater.ran\"\n";
+
+bool WaitForFile(const std::string& path) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!platform::PathExists(path)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+class VersionCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Started()) << server.Error();
+        std::filesystem::create_directories(store("upload"));
+        Publish("321");
+        WriteFile(store("update/" + std::string(kPublishedProgramName)), kProgramBytes);
+        WriteFile(store("update/" + std::string(kUpdaterName)), kUpdaterScript);
+        SetInstalled("321");
+
+        inputs.programDirectory = program.path();
+        inputs.mainSettingsPath = program / "Fendrel.ini";
+        inputs.versionCheckPath = program / "FendrelFtp.ini";
+        inputs.cpuId = "BFEBFBFF000A0654";
+        inputs.computerName = "ELEC-PC";
+        nsFTP::LogonSettings logon = server.Logon();
+        inputs.documentServer = {logon.host, logon.port, logon.user, logon.password};
+        inputs.ftp.timeoutSeconds = 5;
+        inputs.automaticCheck = true;
+    }
+
+    std::string store(const std::string& path) const { return server.Root() + "/" + path; }
+    void Publish(const std::string& version) { WriteFile(store("update/FendrelFtp.ini"), "[Info]\r\nVer=" + version + "\r\n"); }
+    void SetInstalled(const std::string& version) const { Settings().WriteSetting("Info", "Ver", version); }
+    std::string Installed() const { return Settings().ReadSetting("Info", "Ver"); }
+    app::Settings Settings() const { return app::Settings(program / "Fendrel.ini", program / "FendrelFtp.ini"); }
+
+    void Run() { ops::update::RunVersionCheck(inputs, run); }
+
+    bool UpdaterStarted() const { return platform::PathExists(program / "updater.ran"); }
+
+    RealFtpServer server;
+    TempDir program;
+    ops::OperationInputs inputs;
+    RecordingRunContext run;
+};
+
+TEST_F(VersionCheck, EqualVersionsStayOnlineAndFetchNothing) {
+    Run();
+    EXPECT_THAT(run.log, ElementsAre("版本检查中...", "  @登录成功，版本核对，请稍后...", "  @下载版本核对文件，请稍后...",
+                                     "  @已经是最新版本！", kSeparator));
+    EXPECT_THAT(run.statuses, ElementsAre("启动", "在线"));
+    EXPECT_FALSE(run.failed);
+    EXPECT_FALSE(platform::PathExists(program / kNewProgramName));
+    EXPECT_FALSE(platform::PathExists(program / kUpdaterName));
+    EXPECT_EQ(Settings().ReadSetting("Info", "VerLocal"), "321");
+    EXPECT_EQ(Settings().ReadSetting("Info", "Ver", app::SettingsFile::VersionCheck), "321");
+}
+
+TEST_F(VersionCheck, EndBannerOnlyOnceTheAutomaticFlagIsCleared) {
+    inputs.automaticCheck = false;
+    Run();
+    EXPECT_THAT(run.log, ElementsAre("版本检查中...", "  @登录成功，版本核对，请稍后...", "  @下载版本核对文件，请稍后...",
+                                     "  @已经是最新版本！", "[end]", kSeparator, kSeparator));
+}
+
+TEST_F(VersionCheck, AnyDifferentPublishedVersionInstallsIt) {
+    struct Case { const char* name; const char* published; const char* installed; };
+    for (Case c : {Case{"newer", "322", "321"}, Case{"lower", "320", "321"}, Case{"never installed", "321", ""}}) {
+        SCOPED_TRACE(c.name);
+        Publish(c.published);
+        SetInstalled(c.installed);
+        platform::DeleteOneFile(program / "updater.ran");
+        run = RecordingRunContext();
+        Run();
+        EXPECT_THAT(run.log, ElementsAre("版本检查中...", "  @登录成功，版本核对，请稍后...", "  @下载版本核对文件，请稍后...",
+                                         "  @版本更新中，请稍后...", kSeparator));
+        EXPECT_THAT(run.statuses, ElementsAre("启动", "在线", "更新"));
+        EXPECT_FALSE(run.failed);
+        EXPECT_EQ(ReadFile(program / kNewProgramName), kProgramBytes);
+        EXPECT_EQ(ReadFile(program / kUpdaterName), kUpdaterScript);
+        EXPECT_EQ(Installed(), c.published);
+        EXPECT_TRUE(WaitForFile(program / "updater.ran")) << "the updater was started from the program directory";
+        struct stat st {};
+        ASSERT_EQ(::stat((program / kNewProgramName).c_str(), &st), 0);
+        EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "a downloaded program gets its run bit";
+    }
+}
+
+TEST_F(VersionCheck, MissingVersionFileReadsAsAnEmptyPublishedVersion) {
+    std::filesystem::remove(store("update/FendrelFtp.ini"));
+    SetInstalled("");
+    Run();
+    EXPECT_TRUE(run.Logged("  @已经是最新版本！")) << "empty equals empty";
+    EXPECT_FALSE(platform::PathExists(program / "FendrelFtp.ini")) << "no file is left under the final name";
+
+    SetInstalled("321");
+    run = RecordingRunContext();
+    Run();
+    EXPECT_TRUE(run.Logged("  @版本更新中，请稍后..."));
+    EXPECT_EQ(Installed(), "");
+    EXPECT_TRUE(WaitForFile(program / "updater.ran"));
+}
+
+TEST_F(VersionCheck, WithoutTheStoreFolderTheRunLogsOffSilently) {
+    std::filesystem::remove_all(store("update"));
+    Run();
+    EXPECT_THAT(run.log, ElementsAre("版本检查中...", "  @登录成功，版本核对，请稍后...", kSeparator));
+    EXPECT_FALSE(run.failed);
+}
+
+TEST_F(VersionCheck, FailedLogonGoesOfflineWithTheAdvice) {
+    inputs.documentServer.password = "wrong";
+    Run();
+    EXPECT_THAT(run.log, ElementsAre("版本检查中...", "  @版本失败确认以下事宜：", "  ①公司内网是否访问正常（OA内网可否正常）",
+                                     "  ②如果是外网访问，VPN是否正常", "  ③防火墙是否设置放行，参考下面帮助", kSeparator));
+    EXPECT_THAT(run.statuses, ElementsAre("启动", "离线"));
+    EXPECT_TRUE(run.failed);
+    EXPECT_EQ(Settings().ReadSetting("Info", "VerLocal"), "321") << "written before the logon";
+}
+
+TEST_F(VersionCheck, ForcedUpdateInstallsEvenEqualVersions) {
+    // What Execute does for operation 8 before the check starts.
+    SetInstalled("");
+    platform::DeleteOneFile(inputs.versionCheckPath);
+    Run();
+    EXPECT_TRUE(run.Logged("  @版本更新中，请稍后..."));
+    EXPECT_EQ(Installed(), "321");
+    EXPECT_TRUE(WaitForFile(program / "updater.ran"));
+}
+
+TEST_F(VersionCheck, NoUpdaterStartsAndTheVersionStaysWhenADownloadFails) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& update)> breakStore;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"program missing", [](const std::string& u) { std::filesystem::remove(u + "Fendrel.exe"); },
+         "★★★新程序下载失败【Fendrel.exe】，未更新"},
+        {"program empty", [](const std::string& u) { WriteFile(u + "Fendrel.exe", ""); },
+         "★★★新程序为空文件【Fendrel.exe】，未更新"},
+        {"updater missing", [](const std::string& u) { std::filesystem::remove(u + "VornUpdate.exe"); },
+         "★★★更新程序下载失败【VornUpdate.exe】，未更新"},
+        {"digest differs",
+         [](const std::string& u) { WriteFile(u + "Fendrel.exe.sha256", Sha256Hex("another program") + "  Fendrel.exe\n"); },
+         "★★★新程序与校验值不符【Fendrel.exe.sha256】，拒绝更新"},
+        {"digest unreadable", [](const std::string& u) { WriteFile(u + "Fendrel.exe.sha256", "not a digest\n"); },
+         "★★★新程序与校验值不符【Fendrel.exe.sha256】，拒绝更新"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.breakStore(store("update/"));
+        Publish("322");
+        // A left-over from an earlier run must not pass for this run's download.
+        WriteFile(program / kNewProgramName, "old leftover");
+        run = RecordingRunContext();
+        Run();
+        EXPECT_TRUE(run.Logged(c.line)) << ::testing::PrintToString(run.log);
+        EXPECT_THAT(run.errors, ElementsAre(c.line));
+        EXPECT_TRUE(run.failed);
+        EXPECT_EQ(run.statuses.back(), "在线");
+        EXPECT_EQ(Installed(), "321");
+        EXPECT_FALSE(platform::PathExists(program / kNewProgramName));
+        EXPECT_FALSE(platform::PathExists(program / kUpdaterName));
+        EXPECT_FALSE(platform::PathExists(program / (std::string(kNewProgramName) + ".part")));
+        EXPECT_EQ(run.log.back(), kSeparator);
+        std::filesystem::remove_all(store("update"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(UpdaterStarted());
+}
+
+TEST_F(VersionCheck, AMatchingDigestLetsTheUpdateThrough) {
+    WriteFile(store("update/Fendrel.exe.sha256"), Sha256Hex(kProgramBytes) + "  Fendrel.exe\n");
+    Publish("322");
+    Run();
+    EXPECT_FALSE(run.failed) << ::testing::PrintToString(run.log);
+    EXPECT_EQ(Installed(), "322");
+    EXPECT_TRUE(WaitForFile(program / "updater.ran"));
+    EXPECT_FALSE(platform::PathExists(program / "FendrelNew.exe.sha256"));
+}
+
+TEST_F(VersionCheck, ReportIsTheSettingsFileUnderTheWorkstationsName) {
+    WriteFile(store("upload/0803#BFEBFBFF000A0654##ELEC-PC.ini"), "an older report that is much longer than the new one");
+    Run();
+    EXPECT_EQ(ReportName("X", "Y"), "0803#X##Y.ini");
+    std::string report = ReadFile(store("upload/0803#BFEBFBFF000A0654##ELEC-PC.ini"));
+    EXPECT_EQ(report, ReadFile(program / "Fendrel.ini")) << "replaced whole, not resumed";
+    EXPECT_THAT(report, HasSubstr("VerLocal=321"));
+}
+
+TEST_F(VersionCheck, AReportNameThatWouldLeaveItsFolderIsNotUploaded) {
+    inputs.computerName = "../update/x";
+    Run();
+    EXPECT_TRUE(run.Logged("  @工作站报告未上传，名称含路径分隔符【0803#BFEBFBFF000A0654##../update/x.ini】"));
+    EXPECT_FALSE(platform::PathExists(store("update/x.ini")));
+    EXPECT_TRUE(run.Logged("  @已经是最新版本！")) << "the check goes on";
+}
+
+TEST(Sha256, KnownDigestsAndChecksumLines) {
+    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // 56 bytes: the length no longer fits the first block.
+    EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+
+    const std::string d = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    struct Case { const char* name; std::string text; std::optional<std::string> digest; };
+    const Case cases[] = {
+        {"sha256sum line", d + "  Fendrel.exe\n", d},
+        {"binary mark", d + " *Fendrel.exe\n", d},
+        {"upper case", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD", d},
+        {"escaped name", "\\" + d + "  a\\nb\n", d},
+        {"leading blank line", "\n" + d + "\n", d},
+        {"too short", d.substr(1) + "  Fendrel.exe", std::nullopt},
+        {"not hex", "g" + d.substr(1), std::nullopt},
+        {"empty", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DigestFromChecksumText(c.text), c.digest);
+    }
+}
+
+}  // namespace
+}  // namespace fendrel::test

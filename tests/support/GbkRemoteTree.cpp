@@ -1,0 +1,57 @@
+#include "support/GbkRemoteTree.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "support/TempDir.h"
+#include "text/Gbk.h"
+#include "text/StringHelpers.h"
+
+namespace fendrel::test {
+
+namespace fs = std::filesystem;
+
+std::string RemoteDiskPath(const RealFtpServer& server, std::string_view utf8Path) {
+    std::vector<std::string> parts;
+    text::SplitString(utf8Path, parts, "/", 1);
+    std::string path = server.Root();
+    for (const std::string& part : parts)
+        if (!part.empty()) path += "/" + RealFtpServer::DiskName(part);
+    return path;
+}
+
+void PutRemoteFile(const RealFtpServer& server, std::string_view utf8Path, const std::string& bytes,
+                   std::optional<std::time_t> modified) {
+    const std::string path = RemoteDiskPath(server, utf8Path);
+    WriteFile(path, bytes);
+    if (modified) {
+        auto since = std::chrono::system_clock::from_time_t(*modified) - std::chrono::system_clock::now();
+        fs::last_write_time(path, fs::file_time_type::clock::now() + since);
+    }
+}
+
+void MakeRemoteFolder(const RealFtpServer& server, std::string_view utf8Path) {
+    fs::create_directories(RemoteDiskPath(server, utf8Path));
+}
+
+std::vector<std::string> RemoteNames(const RealFtpServer& server, std::string_view utf8Folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(RemoteDiskPath(server, utf8Folder), ec)) {
+        const std::string disk = entry.path().filename().string();
+        names.push_back(text::GbkToUtf8(disk).value_or("<not GBK> " + disk));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool RemoteExists(const RealFtpServer& server, std::string_view utf8Path) {
+    return fs::exists(RemoteDiskPath(server, utf8Path));
+}
+
+std::string ReadRemoteFile(const RealFtpServer& server, std::string_view utf8Path) {
+    return ReadFile(RemoteDiskPath(server, utf8Path));
+}
+
+}  // namespace fendrel::test
