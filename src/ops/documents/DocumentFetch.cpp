@@ -33,7 +33,7 @@ bool DownloadReplacing(nsFTP::CFTPClient& client, const std::string& remoteName,
         platform::DeleteOneFile(partial);
         return false;
     }
-    if (!platform::RenamePath(partial, localPath)) {
+    if (platform::RenamePath(partial, localPath)) {  // a set error_code is a failure
         platform::DeleteOneFile(partial);
         return false;
     }
