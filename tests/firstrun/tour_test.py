@@ -23,7 +23,7 @@ import seed  # noqa: E402
 
 ARGS = None
 # Operations whose step may still end "skipped" because they are not in this build yet.
-MAY_SKIP = {0, 1, 33, 34, 13, 14, 7}
+MAY_SKIP = set()
 
 
 def servers_of(root):
@@ -112,14 +112,21 @@ class Tour(unittest.TestCase):
             fetched = sorted(os.listdir(os.path.join(ws, "fetched", seed.STATION_PROJECT)))
             self.assertEqual(fetched, ["ZX-0987.dxf", "ZX-1001.dxf", "ZX-1002.dxf", "ZX-1003.dxf", "ZX-1005.dxf"])
         self.check_step(steps, 34, [r"@【DXF】文件图号未发现一样的！", r"ERROR .*@【PDF】文件图号【ZX-2002】"])
+        # The package without a type is refused (the run's one failure); the other two arrive.
         if self.check_step(steps, 13, [r"@★★★【CB24002001】ZIP文件格式非法",
                                       r"上传成功-CB24002001_1_1\.zip", r"上传成功-CB24002001_2_1\.zip"]):
+            self.assertNotIn("上传失败", "\n".join(steps[13][1]))
+            self.assertEqual(sorted(n for n in os.listdir(os.path.join(self.root, "document-server", "pcb"))
+                                    if n.startswith("CB")), ["CB24002001_1_1.zip", "CB24002001_2_1.zip"])
             self.assertEqual(steps["platform"][0], "ok")
         if self.check_step(steps, 14, [r"@获取文件成功【[^】]*pcb_CB24002001_1_1\.zip】"]):
             with open(os.path.join(ws, "downloads", "pcb_CB24002001_1_1.zip"), "rb") as got, \
                     open(os.path.join(ws, "pcb", "CB24002001_1.zip"), "rb") as sent:
                 self.assertEqual(got.read(), sent.read())
-        self.check_step(steps, 7, [r"@已经是最新版本！"])
+        if self.check_step(steps, 7, [r"@已经是最新版本！"]):
+            self.assertNotIn("版本更新中", "\n".join(steps[7][1]))
+            report = os.path.join(self.root, "document-server", "upload", "0803#BFEBFBFF000A0650##ADMIN-PC.ini")
+            self.assertTrue(os.path.isfile(report))
 
         self.assertRegex(output, r"Tour summary\n(.*\n){9}  \d+ ok, \d+ skipped, 0 failed")
         self.assertEqual(status, 0, output)
