@@ -3,6 +3,7 @@
 // them with wide paths here, so Chinese names work the same everywhere else.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,6 +45,11 @@ private:
     std::string pending_;
     std::error_code firstError_;
 };
+
+/// Opens `path` as a C stream with the fopen `mode` ("rb", "wb", "ab"), for the FTP client's
+/// transfers, which hand the stream to the kernel's file-to-socket copies; nullptr when it
+/// cannot be opened (errno tells why).
+std::FILE* OpenStdioFile(std::string_view path, const char* mode);
 
 /// The whole content of a file. no_such_file_or_directory when it does not exist, so a caller
 /// can tell a missing file from one that cannot be read.

@@ -8,6 +8,7 @@
 #include <fmt/printf.h>
 
 #include "app/Settings.h"
+#include "ops/common/RunContext.h"
 #include "ops/local/LocalCopy.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -162,10 +163,10 @@ void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
     // of lines per file, before it touches anything.
     const std::uint32_t perFile = text::ReadLeadingDigits(inputs.countText);
     if (perFile == 0) {
-        log.AppendLog("★★★数量必须大于0");
+        LogFailureLine(log, "★★★数量必须大于0");
         return;
     }
-    log.WriteStartBanner();
+    RunBanners banners(log);
     log.AppendLog("  @遍历文件类型：【PDF】");
     log.AppendLog(fmt::sprintf("  @图号数量-%d", perFile));
 
@@ -175,7 +176,6 @@ void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
     record.Save(app::Settings(inputs.mainSettingsPath, std::string()), log);
     if (numbersWritten)
         log.AppendLog(fmt::sprintf("  @共计【%d】个图号，保存【%d】个文件", *numbersWritten, record.Count()));
-    log.WriteEndBanner();
 }
 
 }  // namespace fendrel::ops

@@ -4,6 +4,7 @@
 
 #include <fmt/printf.h>
 
+#include "ops/common/RunContext.h"
 #include "ops/local/LocalCopy.h"
 #include "text/Gbk.h"
 #include "text/StringHelpers.h"
@@ -23,6 +24,7 @@ struct RenamingRun {
 std::optional<std::string> HarnessRule(std::string_view name) { return HarnessFileName(name); }
 
 void RunRenaming(const OperationInputs& inputs, ILogSink& log, const RenamingRun& run) {
+    RunBanners banners(log);
     const std::optional<std::string> targetFolder = BeginCopyIntoSubFolder(inputs, log, run.targetName, run.fileType);
     if (!targetFolder) return;
 
@@ -40,7 +42,6 @@ void RunRenaming(const OperationInputs& inputs, ILogSink& log, const RenamingRun
         log.AppendLog(fmt::sprintf("  @共计[%d]个文件，复制文件[%d]个", filesExamined, filesCopied));
     else
         log.AppendLog(fmt::sprintf("  @共计[%d]个文件", filesExamined));
-    log.WriteEndBanner();
 }
 
 }  // namespace

@@ -113,12 +113,9 @@ bool EmptyTargetFolder(std::string_view targetFolder, std::string_view inputFold
 
 std::optional<std::string> BeginCopyIntoSubFolder(const OperationInputs& inputs, ILogSink& log,
                                                   std::string_view subFolder, std::string_view fileType) {
-    log.WriteStartBanner();
     std::string targetFolder = SubFolderPath(inputs.outputFolder, subFolder);
-    if (!EmptyTargetFolder(targetFolder, inputs.inputFolder, log) || !CreateTargetFolder(targetFolder, log)) {
-        log.WriteEndBanner();
+    if (!EmptyTargetFolder(targetFolder, inputs.inputFolder, log) || !CreateTargetFolder(targetFolder, log))
         return std::nullopt;
-    }
     log.AppendLog("  @遍历文件【" + inputs.inputFolder + "】");
     log.AppendLog("  @保存文件【" + targetFolder + "】");
     log.AppendLog("  @文件类型【" + std::string(fileType) + "】");

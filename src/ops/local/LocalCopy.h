@@ -57,9 +57,9 @@ bool CreateTargetFolder(std::string_view folder, ILogSink& log);
 bool EmptyTargetFolder(std::string_view targetFolder, std::string_view inputFolder, ILogSink& log);
 
 /// The start of a run that copies the input folder's files of one type into a fixed sub-folder
-/// of the output folder: the start banner, the sub-folder emptied and made, and the lines naming
-/// the two folders and the type. The sub-folder's path, or nullopt when it cannot be emptied
-/// safely or made; the run has then ended with its message and the end banner.
+/// of the output folder, after the caller's start banner: the sub-folder emptied and made, and the
+/// lines naming the two folders and the type. The sub-folder's path, or nullopt when it cannot
+/// be emptied safely or made (its message is written).
 std::optional<std::string> BeginCopyIntoSubFolder(const OperationInputs& inputs, ILogSink& log,
                                                   std::string_view subFolder, std::string_view fileType);
 

@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include "ops/common/RunContext.h"
 #include "ops/local/LocalCopy.h"
 #include "platform/FileIdentity.h"
 
@@ -27,13 +28,10 @@ CollectCount CopyTypeFiles(std::string_view folder, std::string_view targetFolde
 
 void CollectPaperDrawings(const OperationInputs& inputs, ILogSink& log) {
     static constexpr std::string_view kFileType = "PDF";
-    log.WriteStartBanner();
+    RunBanners banners(log);
     const std::string targetFolder = SubFolderPath(inputs.outputFolder, "纸质图纸文件夹");
     log.AppendLog("  @复制文件【" + targetFolder + "】");
-    if (!CreateTargetFolder(targetFolder, log)) {
-        log.WriteEndBanner();
-        return;
-    }
+    if (!CreateTargetFolder(targetFolder, log)) return;
     log.AppendLog("  @遍历文件类型：【" + std::string(kFileType) + "】");
 
     CollectCount total;
@@ -57,7 +55,6 @@ void CollectPaperDrawings(const OperationInputs& inputs, ILogSink& log) {
     if (total.alreadyCollected > 0)
         log.AppendLog(fmt::sprintf("  @已存在相同文件%d个，未重复复制", total.alreadyCollected));
     log.AppendLog(fmt::sprintf("  @共计个数【%d】个【%s】", total.attempted, std::string(kFileType)));
-    log.WriteEndBanner();
 }
 
 }  // namespace fendrel::ops

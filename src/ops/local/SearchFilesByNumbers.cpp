@@ -6,6 +6,7 @@
 #include <fmt/printf.h>
 
 #include "ops/common/FileNameRules.h"
+#include "ops/common/RunContext.h"
 #include "ops/local/LocalCopy.h"
 #include "text/StringHelpers.h"
 
@@ -95,13 +96,10 @@ void SearchFilesByNumbers(const OperationInputs& inputs, ILogSink& log) {
         log.AppendLog("图号或物料号为空不能检索");
         return;
     }
-    log.WriteStartBanner();
+    RunBanners banners(log);
     const std::string targetFolder = SubFolderPath(inputs.outputFolder, "获取指定文件");
     log.AppendLog("  @复制文件【" + targetFolder + "】");
-    if (!CreateTargetFolder(targetFolder, log) || !EmptyTargetFolder(targetFolder, inputs.inputFolder, log)) {
-        log.WriteEndBanner();
-        return;
-    }
+    if (!CreateTargetFolder(targetFolder, log) || !EmptyTargetFolder(targetFolder, inputs.inputFolder, log)) return;
 
     const std::string fileType = SelectedFileType(inputs.fileTypeIndex);
     const NumberTypeFlag flag = fileType == "DXF" ? NumberTypeFlag::Dxf : NumberTypeFlag::Pdf;
@@ -135,7 +133,6 @@ void SearchFilesByNumbers(const OperationInputs& inputs, ILogSink& log) {
         // says why is the whole story.
         log.AppendLog(fmt::sprintf("  @复制文件%d个【%s】", 0, targetFolder));
         log.AppendLog(fmt::sprintf("  @共计个数【%d】个【%s】", 0, fileType));
-        log.WriteEndBanner();
         return;
     }
     const std::vector<platform::FolderEntry>& candidates = *listed;
@@ -180,7 +177,6 @@ void SearchFilesByNumbers(const OperationInputs& inputs, ILogSink& log) {
 
     log.AppendLog(fmt::sprintf("  @复制文件%d个【%s】", filesCopied, targetFolder));
     log.AppendLog(fmt::sprintf("  @共计个数【%d】个【%s】", entriesProcessed, fileType));
-    log.WriteEndBanner();
 }
 
 }  // namespace fendrel::ops

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "platform/FileSystem.h"
@@ -106,6 +107,8 @@ std::error_code File::Close() {
     handle_ = -1;
     return firstError_;
 }
+
+std::FILE* OpenStdioFile(std::string_view path, const char* mode) { return std::fopen(std::string(path).c_str(), mode); }
 
 std::error_code ReadWholeFile(std::string_view path, std::string& bytes) {
     bytes.clear();
