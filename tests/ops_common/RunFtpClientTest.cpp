@@ -35,11 +35,11 @@ TEST(RunFtpClient, AStopCancelsTheRunningTransferAndEveryLaterOne) {
     TempDir local;
 
     RecordingRunContext run;
+    StopAfterFirstBlock stopper(run.stop);  // observers must outlive the client, which logs off last
     ops::FtpOptions options;
     options.timeoutSeconds = 5;
     ops::RunFtpClient client(options, run);
     ASSERT_TRUE(client.LogOn(ProfileOf(server)));
-    StopAfterFirstBlock stopper(run.stop);
     client->AttachObserver(&stopper);
 
     EXPECT_FALSE(client->DownloadToFile("big.bin", local / "big.bin", nsFTP::TransferRepresentation::Image()));
