@@ -139,8 +139,9 @@ int main() {
     }
     std::vector<double> readTimes;
     for (int round = 0; round < kRounds; ++round) {
+        CountingSink sink;
         auto start = Clock::now();
-        fendrel::ops::ListFilesOfType(in, "PDF");
+        fendrel::ops::ListFilesOfType(in, "PDF", sink, fendrel::platform::FolderOrder::AsStored);
         readTimes.push_back(Seconds(Clock::now() - start));
     }
     const double search = Median(searchTimes), cp = Median(cpTimes);
@@ -149,7 +150,7 @@ int main() {
     std::printf("  operation 4 : %8.1f ms (median of %d)\n", search * 1000, kRounds);
     std::printf("    of which reading the folder once: %.1f ms\n", Median(readTimes) * 1000);
     std::printf("  cp          : %8.1f ms (median of %d)\n", cp * 1000, kRounds);
-    std::printf("  ratio       : %8.2f x cp (target <= 1.50)\n", search / cp);
+    std::printf("  ratio       : %8.2f x cp (target <= 1.30)\n", search / cp);
     fs::remove_all(root);
     return 0;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libfmt-dev libsimpleini-dev
-  qt6-base-dev fonts-wqy-microhei
+  qt6-base-dev qt6-translations-l10n fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pyftpdlib curl
 )

@@ -1,14 +1,9 @@
 #include "app/Settings.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // CSimpleIniA finds sections and keys without regard to case, as private-profile files do.
 // Bytes in, bytes out: the GBK conversion is ours, so the library must not convert.
@@ -17,7 +12,10 @@
 #include <SimpleIni.h>
 #include <fmt/printf.h>
 
+#include "platform/File.h"
+#include "platform/FileSystem.h"
 #include "text/Gbk.h"
+#include "text/Numbers.h"
 
 namespace fendrel::app {
 namespace {
@@ -29,58 +27,12 @@ std::mutex& WriteLock() {
     return m;
 }
 
-std::string ParentFolder(const std::string& path) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// Another instance of the program (a second one started by a link) writes the same files, so the
-// read-modify-write is also locked against other processes. The lock is taken on the folder that
-// holds the file: a lock file of our own would appear beside manifests in the user's folders,
-// which other operations scan and upload. The lock is a courtesy between instances: where the
-// folder cannot be opened or locked (a folder the user may write but not list, a file system
-// without locks) the write goes ahead under the process lock alone.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& path)
-        : fd_(open(ParentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ < 0) return;
-        int rc;
-        do rc = flock(fd_, LOCK_EX);
-        while (rc != 0 && errno == EINTR);
-        if (rc != 0) Release();
-    }
-    ~FolderLock() { Release(); }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    void Release() {
-        if (fd_ >= 0) close(fd_);  // closing the descriptor drops the lock
-        fd_ = -1;
-    }
-    int fd_;
-};
-
 // The file's bytes; the empty text when it does not exist. nullopt when it exists but cannot be
-// read: a write must then leave it alone rather than replace it with only the one new key.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+// read: a write must then leave it alone rather than replace it with only the new keys.
+std::optional<std::string> ReadSettingsBytes(const std::string& path) {
     std::string data;
-    char buffer[1 << 14];
-    while (true) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
+    if (std::error_code error = platform::ReadWholeFile(path, data))
+        return error == std::errc::no_such_file_or_directory ? std::optional<std::string>(std::string()) : std::nullopt;
     // A NUL byte would end the parser's text early; junk must still read as missing keys.
     for (char& c : data)
         if (c == '\0') c = '\n';
@@ -92,7 +44,7 @@ bool LoadIni(CSimpleIniA& ini, const std::string& path) {
     ini.SetMultiKey(false);
     ini.SetMultiLine(false);
     ini.SetSpaces(false);
-    auto data = ReadWholeFile(path);
+    auto data = ReadSettingsBytes(path);
     if (!data) return false;
     return ini.LoadData(data->data(), data->size()) >= 0;
 }
@@ -129,30 +81,6 @@ std::optional<std::string> RawValue(std::string_view section, std::string_view k
     return utf8;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    for (std::size_t done = 0; done < data.size();) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteFileAtomically(const std::string& path, const std::string& data) {
-    static std::atomic<unsigned> counter{0};
-    std::string tmp = fmt::sprintf("%s.tmp-%d-%u", path, static_cast<int>(getpid()), counter++);
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    // The bytes must be on the disk before the new name points at them; otherwise a power cut
-    // right after the rename can leave an empty settings file.
-    bool ok = WriteAll(fd, data) && fsync(fd) == 0;
-    if (close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
-    std::remove(tmp.c_str());
-    return false;
-}
-
 }  // namespace
 
 Settings::Settings(std::string mainPath, std::string versionCheckPath)
@@ -166,13 +94,7 @@ int Settings::ReadSettingInt(std::string_view section, std::string_view key, int
     auto value = RawValue(section, key, mainPath_);
     if (!value) return defaultValue;
     // Private-profile integer rule: the leading decimal digits, 0 when there are none.
-    long long n = 0;
-    for (char c : *value) {
-        if (c < '0' || c > '9') break;
-        n = n * 10 + (c - '0');
-        if (n > 0x7FFFFFFF) n = 0x7FFFFFFF;
-    }
-    return static_cast<int>(n);
+    return static_cast<int>(std::min<std::uint32_t>(text::ReadLeadingDigits(*value), 0x7FFFFFFF));
 }
 
 bool Settings::WriteSetting(std::string_view section, std::string_view key, std::string_view value) const {
@@ -181,6 +103,11 @@ bool Settings::WriteSetting(std::string_view section, std::string_view key, std:
 
 bool Settings::WriteSettingInt(std::string_view section, std::string_view key, int value) const {
     return WriteSetting(section, key, fmt::sprintf("%d", value));
+}
+
+bool Settings::WriteSettings(std::string_view section,
+                             std::span<const std::pair<std::string, std::string>> values) const {
+    return WriteIniValues(section, values, mainPath_);
 }
 
 std::string ReadIniValue(std::string_view section, std::string_view key, std::string_view path) {
@@ -192,21 +119,39 @@ bool HasIniValue(std::string_view section, std::string_view key, std::string_vie
 }
 
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value, std::string_view path) {
+    const std::pair<std::string, std::string> one{std::string(key), std::string(value)};
+    return WriteIniValues(section, {&one, 1}, path);
+}
+
+bool WriteIniValues(std::string_view section, std::span<const std::pair<std::string, std::string>> values,
+                    std::string_view path) {
     auto gbkSection = text::Utf8ToGbk(section);
-    auto gbkKey = text::Utf8ToGbk(key);
-    auto gbkValue = text::Utf8ToGbk(value);
-    if (!gbkSection || !gbkKey || !gbkValue || gbkSection->empty() || gbkKey->empty()) return false;
-    // A line break inside a value would start a new key when the file is read again.
-    if (gbkValue->find_first_of("\r\n") != std::string::npos) return false;
+    if (!gbkSection || gbkSection->empty()) return false;
+    std::vector<std::pair<std::string, std::string>> gbkValues;
+    for (const auto& [key, value] : values) {
+        auto gbkKey = text::Utf8ToGbk(key);
+        auto gbkValue = text::Utf8ToGbk(value);
+        if (!gbkKey || !gbkValue || gbkKey->empty()) return false;
+        // A line break inside a value would start a new key when the file is read again.
+        if (gbkValue->find_first_of("\r\n") != std::string::npos) return false;
+        gbkValues.emplace_back(std::move(*gbkKey), std::move(*gbkValue));
+    }
 
     std::lock_guard<std::mutex> lock(WriteLock());
-    FolderLock folderLock{std::string(path)};
+    // Another instance of the program (a second one started by a link) writes the same files,
+    // so the read-modify-write is also locked against other processes. The lock is taken on the
+    // folder that holds the file: a lock file of our own would appear beside manifests in the
+    // user's folders, which other operations scan and upload. The lock is a courtesy between
+    // instances: where the folder cannot be locked (a folder the user may write but not list, a
+    // file system without locks) the write goes ahead under the process lock alone.
+    platform::FolderLock folderLock(platform::ParentFolder(path));
     CSimpleIniA ini;
     if (!LoadIni(ini, std::string(path))) return false;
-    if (ini.SetValue(gbkSection->c_str(), gbkKey->c_str(), gbkValue->c_str()) < 0) return false;
+    for (const auto& [key, value] : gbkValues)
+        if (ini.SetValue(gbkSection->c_str(), key.c_str(), value.c_str()) < 0) return false;
     std::string data;
     if (ini.Save(data) < 0) return false;
-    return WriteFileAtomically(std::string(path), data);
+    return !platform::ReplaceFileAtomically(path, data);
 }
 
 }  // namespace fendrel::app

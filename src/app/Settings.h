@@ -4,8 +4,10 @@
 // text (or the given default). Writes replace the whole file atomically and are serialised
 // across threads and processes, so neither a crash nor two writers at once can lose a key; a file
 // that exists but cannot be read is never replaced.
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace fendrel::app {
 
@@ -25,6 +27,9 @@ public:
     int ReadSettingInt(std::string_view section, std::string_view key, int defaultValue) const;
     bool WriteSetting(std::string_view section, std::string_view key, std::string_view value) const;
     bool WriteSettingInt(std::string_view section, std::string_view key, int value) const;
+    /// Several keys of one section in one write of the file: a run that records many keys
+    /// rewrites the file once, not once per key.
+    bool WriteSettings(std::string_view section, std::span<const std::pair<std::string, std::string>> values) const;
 
     const std::string& MainPath() const { return mainPath_; }
     const std::string& VersionCheckPath() const { return versionCheckPath_; }
@@ -42,5 +47,9 @@ bool HasIniValue(std::string_view section, std::string_view key, std::string_vie
 /// False when the file cannot be written, exists but cannot be read, or a text has no GBK form.
 bool WriteIniValue(std::string_view section, std::string_view key, std::string_view value,
                    std::string_view path);
+/// Writes several keys of one section in one replacement of the file; nothing is written when
+/// any of them cannot be.
+bool WriteIniValues(std::string_view section, std::span<const std::pair<std::string, std::string>> values,
+                    std::string_view path);
 
 }  // namespace fendrel::app

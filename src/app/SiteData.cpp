@@ -1,12 +1,11 @@
 #include "app/SiteData.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <fmt/printf.h>
 
 #include "app/EmbeddedSite.h"
+#include "platform/File.h"
 #include "text/Gbk.h"
+#include "text/Numbers.h"
 #include "text/StringHelpers.h"
 
 namespace fendrel::app {
@@ -19,8 +18,7 @@ public:
     explicit Parser(std::string_view source) : source_(source) {}
 
     SiteData Parse(std::string_view text) {
-        // Editors on the users' workstations save UTF-8 with a byte order mark.
-        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+        text = text::WithoutByteOrderMark(text);
         std::size_t pos = 0;
         while (pos <= text.size()) {
             std::size_t end = text.find('\n', pos);
@@ -115,25 +113,14 @@ private:
         else Fail(line_, fmt::sprintf("unknown key '%s'", key));
     }
 
+    // A decimal number, or a hexadecimal one after "0x", and nothing else on the value.
     std::uint64_t Number(const std::string& value, std::uint64_t min, std::uint64_t max, const char* what) const {
-        std::string digits = value;
-        int base = 10;
-        if (digits.size() > 2 && (digits.compare(0, 2, "0x") == 0 || digits.compare(0, 2, "0X") == 0)) {
-            digits = digits.substr(2);
-            base = 16;
-        }
-        if (digits.empty() || digits.size() > 10) Fail(line_, fmt::sprintf("bad %s '%s'", what, value));
-        std::uint64_t n = 0;
-        for (char c : digits) {
-            int d = (c >= '0' && c <= '9') ? c - '0'
-                    : (base == 16 && c >= 'a' && c <= 'f') ? c - 'a' + 10
-                    : (base == 16 && c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                           : -1;
-            if (d < 0) Fail(line_, fmt::sprintf("bad %s '%s'", what, value));
-            n = n * static_cast<unsigned>(base) + static_cast<unsigned>(d);
-        }
-        if (n < min || n > max) Fail(line_, fmt::sprintf("%s '%s' is out of range", what, value));
-        return n;
+        const bool hex = value.size() > 2 && (value.compare(0, 2, "0x") == 0 || value.compare(0, 2, "0X") == 0);
+        const std::string_view digits = std::string_view(value).substr(hex ? 2 : 0);
+        const text::NumberReading n = text::ReadNumber(digits, hex ? 16 : 10, text::Lead::Digits);
+        if (n.digits == 0 || n.end != digits.size()) Fail(line_, fmt::sprintf("bad %s '%s'", what, value));
+        if (n.overflow || n.value < min || n.value > max) Fail(line_, fmt::sprintf("%s '%s' is out of range", what, value));
+        return n.value;
     }
 
     // rights | CPU ID | disk serials | computer name | UID | user name | department
@@ -180,11 +167,10 @@ SiteData ParseSiteData(std::string_view text, std::string_view sourceName) {
 }
 
 SiteData LoadSiteFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SiteDataError(fmt::sprintf("%s: cannot be read", path));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseSiteData(ss.str(), path);
+    std::string bytes;
+    if (std::error_code error = platform::ReadWholeFile(path, bytes))
+        throw SiteDataError(fmt::sprintf("%s: cannot be read (%s)", path, error.message()));
+    return ParseSiteData(bytes, path);
 }
 
 SiteData BuiltInSiteData() { return ParseSiteData(EmbeddedSiteText(), EmbeddedSiteName()); }

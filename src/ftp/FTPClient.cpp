@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "ftp/ServerText.h"
 #include "ftp/socket/BlockingSocket.h"
 #include "ftp/socket/BlockingSocketException.h"
+#include "text/Numbers.h"
 
 namespace nsFTP {
 
@@ -15,20 +17,12 @@ namespace {
 constexpr const char* kSourceName = "FTPClient";
 
 // The size in a SIZE reply: the number after the code and its separator ("213 1024"), 0 when
-// there is none.
+// there is none; a size beyond 64 bits is held at the largest.
 std::int64_t SizeInReply(const std::string& text) {
-    std::size_t position = std::min<std::size_t>(4, text.size());
-    bool negative = false;
-    if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
-        negative = text[position] == '-';
-        ++position;
-    }
-    std::int64_t value = 0;
-    for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
-        if (value > (INT64_MAX - 9) / 10) break;
-        value = value * 10 + (text[position] - '0');
-    }
-    return negative ? -value : value;
+    std::string_view number = std::string_view(text).substr(std::min<std::size_t>(4, text.size()));
+    fendrel::text::NumberReading size = fendrel::text::ReadNumber(number);
+    std::int64_t value = size.value > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(size.value);
+    return size.negative ? -value : value;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/File.h"
+
 namespace nsFTP {
 
 CFile::~CFile() { Close(); }
@@ -13,7 +15,7 @@ CFile::~CFile() { Close(); }
 bool CFile::Open(const std::string& fileName, const char* mode) {
     Close();
     fileName_ = fileName;
-    file_ = std::fopen(fileName.c_str(), mode);
+    file_ = fendrel::platform::OpenStdioFile(fileName, mode);
     if (file_ == nullptr) return false;
     // A client may be built with small blocks (2 KiB, say); a stdio buffer as large as the
     // default block keeps those from costing one file system call each.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace fendrel::platform {
@@ -21,9 +22,27 @@ struct FolderEntry {
 /// skip it (their entries carry size 0).
 enum class EntryDetails { KindAndSize, KindOnly };
 
+/// The order of the entries: the NTFS order the users' workstations show, or the order the file
+/// system stores them in, for callers that look at every entry anyway and spare the sort.
+enum class FolderOrder { Ntfs, AsStored };
+
+/// One folder's entries, or why they could not be read.
+struct FolderListing {
+    std::vector<FolderEntry> entries;
+    std::error_code error;  ///< set when the folder could not be read; the entries are then empty
+};
+
 /// Entries of one folder (no recursion) whose names match a Windows-style wildcard ('*', '?')
 /// without regard to case; "." and ".." are never returned. The order is the one an NTFS folder
-/// gives: ordinal order of the upper-cased names. An unreadable folder gives no entries.
+/// gives, ordinal order of the upper-cased names (FolderOrderLess), unless the caller asks for
+/// the stored order. A folder that cannot be read (missing, no permission, a read error part
+/// way) gives no entries and the reason.
+FolderListing ListFolder(std::string_view folder, std::string_view pattern = "*",
+                         EntryDetails details = EntryDetails::KindAndSize, FolderOrder order = FolderOrder::Ntfs);
+
+/// ListFolder's entries alone, for callers to whom an unreadable folder is as good as an empty
+/// one (clearing a folder, reading the system's device folders). Operations that report what
+/// they did use ListFolder.
 std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_view pattern = "*",
                                          EntryDetails details = EntryDetails::KindAndSize);
 
@@ -37,20 +56,30 @@ bool FolderOrderLess(std::string_view a, std::string_view b);
 /// Joins folder and name with one separator.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
+/// The folder part of a path: "." for a bare name, the root for a name in the root.
+std::string ParentFolder(std::string_view path);
+
 bool PathExists(std::string_view path);
 bool IsDirectory(std::string_view path);
 bool IsRegularFile(std::string_view path);
 
-/// Copies a file; fails when the target exists. The copy is written under a temporary name in
-/// the target folder and renamed into place, so no partial file ever carries the final name.
-bool CopyFileIfAbsent(std::string_view from, std::string_view to);
+// The calls below answer with the reason of a failure; an empty error_code is success. Beware
+// that an error_code converts to true when it holds a failure.
 
-/// Creates one folder level; true when it exists afterwards.
-bool CreateOneFolder(std::string_view path);
+/// Copies a file with its modification time; file_exists when the target exists, which is never
+/// replaced. The copy gets its name only when complete, so no partial file ever carries it.
+std::error_code CopyFileIfAbsent(std::string_view from, std::string_view to);
 
-bool DeleteOneFile(std::string_view path);
-bool RemoveEmptyFolder(std::string_view path);
-bool RenamePath(std::string_view from, std::string_view to);
+/// True when both are regular files of the same size and bytes; false also when either cannot
+/// be read.
+bool HaveSameContent(std::string_view a, std::string_view b);
+
+/// Creates one folder level; success when it exists afterwards.
+std::error_code CreateOneFolder(std::string_view path);
+
+std::error_code DeleteOneFile(std::string_view path);
+std::error_code RemoveEmptyFolder(std::string_view path);
+std::error_code RenamePath(std::string_view from, std::string_view to);
 
 /// Size of a regular file, or -1.
 std::int64_t FileSize(std::string_view path);

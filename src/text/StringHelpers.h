@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/Numbers.h"  // ParseUnsigned, which callers long found here
+
 namespace fendrel::text {
 
 std::string AsciiUpper(std::string_view s);
@@ -26,9 +28,8 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
 std::size_t SplitString(std::string_view text, std::vector<std::string>& list,
                         std::string_view separator, std::size_t separatorLength);
 
-/// strtoul-like reading: leading white space skipped, one sign accepted, stops at the first
-/// character that is not a digit of `base`; no digits give 0. A negative value wraps like the
-/// C library does; an overflow gives 0xFFFFFFFF.
-std::uint32_t ParseUnsigned(std::string_view text, int base = 10);
+/// The text without a UTF-8 byte-order mark at its start, which editors on the users'
+/// workstations put in front of what they save.
+std::string_view WithoutByteOrderMark(std::string_view text);
 
 }  // namespace fendrel::text

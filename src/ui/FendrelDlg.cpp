@@ -256,8 +256,12 @@ void CFendrelDlg::OnKey(Key key) {
         context_.host.CloseWindow(CloseKind::Accept);
         break;
     case Key::F4: ForcedUpdate(); break;
-    case Key::F5:
-    case Key::Enter: Execute(); break;
+    case Key::F5: Execute(); break;
+    case Key::Enter:
+        // Enter presses the default button, and a disabled button cannot be pressed: after a
+        // refused selection Enter does nothing, while the F5 shortcut still reaches Execute.
+        if (controls_.Get(ids::kExecute).enabled) Execute();
+        break;
     case Key::F7: MoveSelection(-1); break;
     case Key::F8: MoveSelection(+1); break;
     case Key::F11: OpenFolderChecked(FolderRole::Input); break;
@@ -353,9 +357,12 @@ void CFendrelDlg::OnTimer(int timerId) {
 }
 
 void CFendrelDlg::ChooseFolder(FolderRole role, bool systemBrowser) {
+    // Both pickers speak the window's own words and start where the field already points, so a
+    // user who only wants a neighbouring folder need not walk there from elsewhere.
+    const char* title = role == FolderRole::Input ? "选择输入文件夹" : "选择输出文件夹";
+    const std::string& shown = controls_.Get(role == FolderRole::Input ? ids::kInputFolder : ids::kOutputFolder).text;
     std::optional<std::string> chosen =
-        systemBrowser ? context_.host.BrowseForFolder(role == FolderRole::Input ? "选择输入文件夹" : "选择输出文件夹")
-                      : context_.host.PickFolder();
+        systemBrowser ? context_.host.BrowseForFolder(title, shown) : context_.host.PickFolder(title, shown);
     if (chosen) OnFolderChosen(role, *chosen);
 }
 

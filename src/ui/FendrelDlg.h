@@ -72,7 +72,8 @@ public:
     /// A click on a button (ids::k...).
     void OnButton(int id);
     /// A shortcut key. Enter is the default button: a view sends it only when the focus is not in
-    /// the multi-line number list.
+    /// the multi-line number list or on a push button (which takes Enter itself), and it does
+    /// nothing while Execute is disabled.
     void OnKey(Key key);
     /// The user changed the selection of a list or drop-down.
     void OnSelectionChanged(int id, int index);

@@ -21,12 +21,14 @@ public:
     /// Puts plain text on the clipboard; false when the clipboard cannot be opened.
     virtual bool SetClipboardText(const std::string& text) = 0;
 
-    /// The system folder browser with the given title; nullopt when cancelled. A choice that
-    /// cannot be resolved to a path gives the empty text.
-    virtual std::optional<std::string> BrowseForFolder(const std::string& title) = 0;
+    /// The system folder browser with the given title, opened at `startFolder` (the folder the
+    /// field shows; where that is empty or gone, a host picks a sensible place of its own);
+    /// nullopt when cancelled. A choice that cannot be resolved to a path gives the empty text.
+    virtual std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& startFolder) = 0;
 
-    /// The toolkit's own folder picker; nullopt when cancelled.
-    virtual std::optional<std::string> PickFolder() = 0;
+    /// The toolkit's own folder picker, with a title and a start folder as above; nullopt when
+    /// cancelled.
+    virtual std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) = 0;
 
     /// Starts (or restarts) a repeating timer; each period the host calls
     /// CFendrelDlg::OnTimer(timerId) on the UI thread until StopTimer.

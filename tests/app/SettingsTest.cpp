@@ -105,6 +105,20 @@ TEST_F(SettingsTest, RefusesTextThatWouldCorruptTheFile) {
     EXPECT_EQ(settings.ReadSetting("Info", "Note"), "");
 }
 
+TEST_F(SettingsTest, SeveralKeysGoInOneWriteOrNotAtAll) {
+    ASSERT_TRUE(settings.WriteSetting("His_11", "Other", "stays"));
+    const std::vector<std::pair<std::string, std::string>> keys{{"Cnt", "2"}, {"CsvFile_1", "一.csv"}, {"CsvFile_2", "二.csv"}};
+    ASSERT_TRUE(settings.WriteSettings("His_11", keys));
+    EXPECT_EQ(settings.ReadSettingInt("His_11", "Cnt", 0), 2);
+    EXPECT_EQ(settings.ReadSetting("His_11", "CsvFile_2"), "二.csv");
+    EXPECT_EQ(settings.ReadSetting("His_11", "Other"), "stays");
+
+    // One value that cannot be stored refuses the whole write.
+    const std::vector<std::pair<std::string, std::string>> bad{{"Cnt", "3"}, {"CsvFile_3", "two\nlines"}};
+    EXPECT_FALSE(settings.WriteSettings("His_11", bad));
+    EXPECT_EQ(settings.ReadSettingInt("His_11", "Cnt", 0), 2);
+}
+
 TEST_F(SettingsTest, ConcurrentWritersKeepEveryKey) {
     constexpr int kKeys = 60;
     auto writer = [this](const char* prefix) {

@@ -80,7 +80,7 @@ TEST_F(DivideFilesTest, ReportsACopyThatFails) {
 
     const std::string folder = Out("文件分类工具第1到50文件夹/");
     const std::string line =
-        "  @★★★复制文件失败【" + inputs.inputFolder + "/broken.pdf】→【" + folder + "broken.pdf】";
+        "  @★★★复制文件失败【" + inputs.inputFolder + "/broken.pdf】→【" + folder + "broken.pdf】" + MissingReason();
     EXPECT_EQ(log.errors, std::vector<std::string>{line});
     EXPECT_TRUE(log.Logged(line));
     EXPECT_TRUE(log.Logged("  @执行复制PDF文件小计数【2】个"));  // the count still counts files found
@@ -93,7 +93,7 @@ TEST_F(DivideFilesTest, AFolderThatCannotBeMadeEndsTheRunWithOneLine) {
 
     ops::DivideFiles(inputs, log);
 
-    const std::string line = "  @★★★创建文件夹失败【" + Out("文件分类工具第1到50文件夹/") + "】";
+    const std::string line = "  @★★★创建文件夹失败【" + Out("文件分类工具第1到50文件夹/") + "】" + MissingReason();
     EXPECT_EQ(log.errors, std::vector<std::string>{line});
     EXPECT_EQ(log.log, (std::vector<std::string>{"[start]", "  @复制文件【" + Out("文件分类工具第1到50文件夹/") + "】",
                                                  line, "[end]", "[separator]"}));

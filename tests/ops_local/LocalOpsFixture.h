@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "ops/common/OperationContext.h"
@@ -13,6 +14,9 @@
 #include "support/TempDir.h"
 
 namespace fendrel::test {
+
+/// How a failure line ends when the reason is a missing file or folder.
+inline std::string MissingReason() { return "：" + std::make_error_code(std::errc::no_such_file_or_directory).message(); }
 
 class LocalOpsTest : public ::testing::Test {
 protected:

@@ -72,6 +72,8 @@ TEST(SplitNumberList, OneEntryPerLine) {
         {"\r\nA", {"", "A"}},
         {"A", {"A"}},
         {"", {}},
+        {"\xEF\xBB\xBF" "A\r\nB", {"A", "B"}},  // saved by a Windows editor with a byte-order mark
+        {"\xEF\xBB\xBF", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,6 +105,28 @@ TEST_F(SearchFilesByNumbersTest, CopiesTheFirstMatchPerNumberAndReportsTheRest) 
                                                  "  @复制文件4个【" + Target() + "】", "  @共计个数【7】个【PDF】",
                                                  "[end]", "[separator]"}));
     EXPECT_EQ(log.errors, (std::vector<std::string>{"  @【ZX-08】未找到", "  @【ZX-0901】未找到"}));
+}
+
+TEST_F(SearchFilesByNumbersTest, AByteOrderMarkDoesNotHideTheFirstNumber) {
+    AddInput("ZX-0815.PDF");
+    inputs.numberList = "\xEF\xBB\xBF" "ZX-0815\r\n";
+    ops::SearchFilesByNumbers(inputs, log);
+    EXPECT_EQ(NamesIn(Target()), std::vector<std::string>{"ZX-0815.PDF"});
+    EXPECT_TRUE(log.errors.empty());
+
+    inputs.numberList = "\xEF\xBB\xBF \r\n";
+    log = RecordingLogSink();
+    ops::SearchFilesByNumbers(inputs, log);
+    EXPECT_EQ(log.log, std::vector<std::string>{"图号或物料号为空不能检索"});
+}
+
+TEST_F(SearchFilesByNumbersTest, TheFirstFileInFolderOrderKeepsANumber) {
+    // Created in an order unlike the folder order, so the stored order differs from it.
+    for (const char* name : {"c_1_ZX-1_Q_1.PDF", "B_1_ZX-1_Q_1.PDF", "a_1_ZX-1_Q_1.pdf", "b_2_ZX-1_Q_1.PDF"})
+        AddInput(name);
+    inputs.numberList = "ZX-1";
+    ops::SearchFilesByNumbers(inputs, log);
+    EXPECT_EQ(NamesIn(Target()), std::vector<std::string>{"a_1_ZX-1_Q_1.pdf"});
 }
 
 TEST_F(SearchFilesByNumbersTest, DxfTypeMatchesNamesWithoutDxf) {
@@ -138,7 +162,7 @@ TEST_F(SearchFilesByNumbersTest, ReportsACopyThatFails) {
     inputs.numberList = "ZX-1";
     ops::SearchFilesByNumbers(inputs, log);
     EXPECT_EQ(log.errors, std::vector<std::string>{"  @★★★复制文件失败【" + inputs.inputFolder + "/ZX-1.PDF】→【" +
-                                                   Target() + "ZX-1.PDF】"});
+                                                   Target() + "ZX-1.PDF】" + MissingReason()});
     EXPECT_TRUE(log.Logged("  @复制文件1个【" + Target() + "】"));
     EXPECT_TRUE(NamesIn(Target()).empty());
 }

@@ -3,6 +3,7 @@
 // cannot be made ends the run with one line.
 #include "LocalOpsFixture.h"
 #include "ops/local/LocalCopy.h"
+#include "UnreadableFolder.h"
 #include "ops/Catalogue.h"
 
 namespace fendrel::test {
@@ -94,9 +95,38 @@ TEST_F(TargetFolderTest, ATargetThatCannotBeMadeEndsTheRunWithOneLine) {
 
         const std::string target = Run(r);
 
-        const std::string line = "  @★★★创建文件夹失败【" + target + "】";
+        const std::string line = "  @★★★创建文件夹失败【" + target + "】" + MissingReason();
         EXPECT_EQ(log.log, EndedBy(r, target, line));
         EXPECT_EQ(log.errors, std::vector<std::string>{line});
+    }
+}
+
+TEST_F(TargetFolderTest, AnInputFolderThatCannotBeReadFailsTheRun) {
+    struct Unreadable {
+        const char* name;
+        std::errc reason;
+    };
+    const Unreadable kinds[] = {{"no permission", std::errc::permission_denied},
+                                {"gone between the check and the run", std::errc::no_such_file_or_directory}};
+    std::vector<TargetRun> runs(std::begin(kTargetRuns), std::end(kTargetRuns));
+    runs.push_back({11, "", false, false});  // the list export has no sub-folder but reads the input
+    inputs.countText = "5";
+    for (const Unreadable& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        if (kind.reason == std::errc::no_such_file_or_directory) std::filesystem::remove(inputs.inputFolder);
+        UnreadableFolder guard(inputs.inputFolder, temp.path());
+        ASSERT_TRUE(guard.Holds());
+        const std::string line = "  @★★★文件夹无法读取【" + inputs.inputFolder + "】：" +
+                                 std::make_error_code(kind.reason).message();
+        for (const TargetRun& r : runs) {
+            SCOPED_TRACE(r.operation);
+            Run(r);
+            // Both lists: the error list is what makes the run count as failed.
+            EXPECT_EQ(log.errors, std::vector<std::string>{line});
+            EXPECT_TRUE(log.Logged(line));
+            EXPECT_TRUE(log.failed);
+            EXPECT_EQ(log.log.back(), "[separator]") << "the run still ends with its banner";
+        }
     }
 }
 

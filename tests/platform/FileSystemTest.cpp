@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ops/common/ClearFolderFiles.h"
@@ -58,26 +60,83 @@ TEST(EnumerateFolder, KindsWithoutSizesAgreeWithTheFullEnumeration) {
     EXPECT_EQ(full[1].size, 3u);
 }
 
-TEST(CopyFileIfAbsent, CopiesLargeFilesWhole) {
+TEST(CopyFileIfAbsent, CopiesLargeFilesWholeWithTheirModificationTime) {
     test::TempDir dir;
     std::string content;
     for (int i = 0; i < 300000; ++i) content.push_back(static_cast<char>(i * 7));
     test::WriteFile(dir / "big", content);
-    ASSERT_TRUE(CopyFileIfAbsent(dir / "big", dir / "copy"));
+    // A drawing last changed years ago: the copy must not look new.
+    const timespec old[2] = {{0, UTIME_OMIT}, {1300000000, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "big").c_str(), old, 0), 0);
+
+    ASSERT_EQ(CopyFileIfAbsent(dir / "big", dir / "copy"), std::error_code{});
+
     EXPECT_EQ(test::ReadFile(dir / "copy"), content);
+    struct stat copied {};
+    ASSERT_EQ(stat((dir / "copy").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_mtim.tv_sec, old[1].tv_sec);
+    EXPECT_EQ(copied.st_mtim.tv_nsec, old[1].tv_nsec);
 }
 
-TEST(CopyFileIfAbsent, NeverReplacesAndLeavesNoPartialFile) {
+TEST(CopyFileIfAbsent, NeverReplacesLeavesNoPartialFileAndNamesTheReason) {
     test::TempDir dir;
     test::WriteFile(dir / "src", "new");
     test::WriteFile(dir / "dst", "old");
-    EXPECT_FALSE(CopyFileIfAbsent(dir / "src", dir / "dst"));
+    CreateOneFolder(dir / "folder");
+    struct Case { const char* name; std::string from, to; std::errc reason; };
+    const Case cases[] = {
+        {"target exists", dir / "src", dir / "dst", std::errc::file_exists},
+        {"target is a folder", dir / "src", dir / "folder", std::errc::file_exists},
+        {"source missing", dir / "missing", dir / "other", std::errc::no_such_file_or_directory},
+        {"source is a folder", dir / "folder", dir / "other", std::errc::is_a_directory},
+        {"target folder missing", dir / "src", dir / "no-such-folder/copy", std::errc::no_such_file_or_directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CopyFileIfAbsent(c.from, c.to), c.reason);
+    }
     EXPECT_EQ(test::ReadFile(dir / "dst"), "old");
-    EXPECT_TRUE(CopyFileIfAbsent(dir / "src", dir / "copy"));
+    EXPECT_EQ(CopyFileIfAbsent(dir / "src", dir / "copy"), std::error_code{});
     EXPECT_EQ(test::ReadFile(dir / "copy"), "new");
-    EXPECT_FALSE(CopyFileIfAbsent(dir / "missing", dir / "other"));
-    EXPECT_FALSE(CopyFileIfAbsent(dir / "src", dir / "no-such-folder/copy"));
-    EXPECT_EQ(EnumerateFolder(dir.path(), "*").size(), 3u);  // no temporary file left behind
+    EXPECT_EQ(EnumerateFolder(dir.path(), "*").size(), 4u);  // no temporary file left behind
+}
+
+TEST(HaveSameContent, ComparesSizeAndBytes) {
+    test::TempDir dir;
+    std::string big(200000, 'x');
+    test::WriteFile(dir / "a", big);
+    test::WriteFile(dir / "same", big);
+    big.back() = 'y';
+    test::WriteFile(dir / "last-byte", big);
+    test::WriteFile(dir / "short", "xx");
+    EXPECT_TRUE(HaveSameContent(dir / "a", dir / "same"));
+    EXPECT_TRUE(HaveSameContent(dir / "a", dir / "a"));
+    EXPECT_FALSE(HaveSameContent(dir / "a", dir / "last-byte"));
+    EXPECT_FALSE(HaveSameContent(dir / "a", dir / "short"));
+    EXPECT_FALSE(HaveSameContent(dir / "a", dir / "missing"));
+    EXPECT_FALSE(HaveSameContent(dir.path(), dir.path()));
+}
+
+TEST(ListFolder, NamesWhyAFolderCannotBeRead) {
+    test::TempDir dir;
+    test::WriteFile(dir / "file", "x");
+    EXPECT_EQ(ListFolder(dir / "missing").error, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(ListFolder(dir / "file").error, std::errc::not_a_directory);
+    FolderListing fine = ListFolder(dir.path());
+    EXPECT_FALSE(fine.error);
+    EXPECT_EQ(fine.entries.size(), 1u);
+}
+
+TEST(FolderCalls, AnswerWithTheReason) {
+    test::TempDir dir;
+    test::WriteFile(dir / "file", "x");
+    EXPECT_EQ(CreateOneFolder(dir / "new"), std::error_code{});
+    EXPECT_EQ(CreateOneFolder(dir / "new/"), std::error_code{}) << "an existing folder is fine";
+    EXPECT_EQ(CreateOneFolder(dir / "file"), std::errc::file_exists);
+    EXPECT_EQ(CreateOneFolder(dir / "a/b"), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(DeleteOneFile(dir / "missing"), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(RenamePath(dir / "file", dir / "renamed"), std::error_code{});
+    EXPECT_EQ(RemoveEmptyFolder(dir / "new"), std::error_code{});
 }
 
 TEST(ClearFolderFiles, DeletesFilesButKeepsSubFolders) {

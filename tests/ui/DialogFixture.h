@@ -54,11 +54,16 @@ public:
         if (clipboardWorks) clipboard = text;
         return clipboardWorks;
     }
-    std::optional<std::string> BrowseForFolder(const std::string& title) override {
+    std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& startFolder) override {
         browseTitles.push_back(title);
+        startFolders.push_back(startFolder);
         return browseAnswer;
     }
-    std::optional<std::string> PickFolder() override { return pickAnswer; }
+    std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override {
+        pickTitles.push_back(title);
+        startFolders.push_back(startFolder);
+        return pickAnswer;
+    }
     void StartTimer(int id, int periodMs) override { timers[id] = periodMs; }
     void StopTimer(int id) override { timers.erase(id); }
     void PostToUiThread(std::function<void()> call) override { queue.Post(std::move(call)); }
@@ -69,7 +74,9 @@ public:
     std::vector<std::string> opened;
     std::string clipboard;
     bool clipboardWorks = true;
-    std::vector<std::string> browseTitles;
+    std::vector<std::string> browseTitles, pickTitles;
+    /// The folder each picker was asked to open at, in the order they were opened.
+    std::vector<std::string> startFolders;
     std::optional<std::string> browseAnswer;
     std::optional<std::string> pickAnswer;
     std::map<int, int> timers;

@@ -31,6 +31,19 @@ TEST_F(Dispatch, DoubleClickOnARefusedOperationLogsWithoutIndex) {
     EXPECT_EQ(LogLines().back(), "不能执行！【13】");
 }
 
+TEST_F(Dispatch, EnterPressesExecuteOnlyWhileItIsEnabled) {
+    Start(personas::kStranger);
+    dlg->OnKey(ui::Key::Enter);  // before the first update Execute is enabled: refused aloud
+    EXPECT_EQ(LogLines().back(), "不能执行！【16】");
+    Select(13);
+    ASSERT_FALSE(Ctl(kExecute).enabled);
+    std::size_t before = LogSize();
+    dlg->OnKey(ui::Key::Enter);
+    EXPECT_EQ(LogSize(), before) << "a disabled default button is not pressed";
+    dlg->OnKey(ui::Key::F5);  // the shortcut still reaches Execute, which says no
+    EXPECT_EQ(LogLines().back(), "不能执行！【13】");
+}
+
 TEST_F(Dispatch, ClearLogEmptiesBothListsAndTheNotes) {
     Start(personas::kStranger);
     dlg->AppendErrorLog("missing file");

@@ -51,7 +51,11 @@ TEST_F(ParameterChecks, RulesInOrderWithTheirMessages) {
         {"count that would wrap in 16 bits", 11, {"ok", "ok", "", "", "65537", ""}, {ok, ok, "★★★数量不能大于500"}, false},
         {"count beyond 32 bits", 11, {"ok", "ok", "", "", "99999999999", ""}, {ok, ok, "★★★数量不能大于500"}, false},
         {"count empty", 11, {"ok", "ok", "", "", "", ""}, {ok, ok, "★★★数量不能为空"}, false},
-        {"count without digits passes", 11, {"ok", "ok", "", "", "abc", ""}, {ok, ok}, true},
+        // The export cannot split by 0; it reads the count with the same reader, so the check
+        // refuses what the run would refuse.
+        {"count without digits", 11, {"ok", "ok", "", "", "abc", ""}, {ok, ok, "★★★数量必须大于0"}, false},
+        {"count 0", 11, {"ok", "ok", "", "", " 0", ""}, {ok, ok, "★★★数量必须大于0"}, false},
+        {"negative count", 11, {"ok", "ok", "", "", "-4294967000", ""}, {ok, ok, "★★★数量必须大于0"}, false},
         {"upload needs a valid UID", 13, {"ok", "", "", "", "", "0"}, {ok, "★★★登录未授权请联系Quenby启用！"}, false},
         {"upload with UID", 13, {"ok", "", "", "", "", "104"}, {ok}, true},
         {"material code empty", 14, {"", "ok", "", "", "", "104"}, {ok, "★★★物料代码不能为空！"}, false},

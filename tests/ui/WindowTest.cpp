@@ -126,6 +126,12 @@ TEST_F(Window, FolderButtonsFillFieldAndMember) {
     dlg->OnButton(kPickInput);
     EXPECT_EQ(Ctl(kInputFolder).text, dir / "in");
     EXPECT_EQ(dlg->InputFolder(), dir / "in");
+    // Both kinds of picker carry the window's own title and open where the field points.
+    host.pickAnswer = std::nullopt;
+    dlg->OnButton(kPickOutput);
+    dlg->OnButton(kBrowseInput);
+    EXPECT_EQ(host.pickTitles, (std::vector<std::string>{"选择输入文件夹", "选择输出文件夹"}));
+    EXPECT_EQ(host.startFolders, (std::vector<std::string>{"", "", "", dir.path(), dir / "in"}));
 }
 
 TEST_F(Window, OpenFolderButtonsCheckFirst) {

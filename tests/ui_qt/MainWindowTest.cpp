@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +21,8 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "WindowFixture.h"
 #include "ui/ControlIds.h"
@@ -44,6 +47,8 @@ TEST(MainWindow, IsTheFixedSizeDialogWithEveryControl) {
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Fendrel"));
     EXPECT_EQ(f.window->minimumSize(), f.window->maximumSize());
     EXPECT_FALSE(f.window->windowIcon().isNull());
+    // SimSun is what the template was laid out for on the users' workstations.
+    EXPECT_EQ(f.window->font().families().value(0), QStringLiteral("SimSun"));
     for (const ControlTemplate& control : DialogTemplate()) {
         if (control.id < 0) continue;
         SCOPED_TRACE(control.id);
@@ -160,17 +165,35 @@ TEST(MainWindow, CopyIdPutsTheIdTextOnTheClipboardAndLogsIt) {
     EXPECT_EQ(f.LastLine(ids::kActivityLog), "已复制到剪贴板-[" + idText.toStdString() + "]");
 }
 
+// What a folder dialog showed when it was answered.
+struct SeenDialog {
+    QString title;
+    QString directory;
+    QString acceptLabel;
+    QString lookInLabel;
+};
+
 // Answers the next modal folder dialog once it is shown: chooses `folder`, or cancels when it is
-// empty. Polls, because the dialog opens inside the click that the test sends next.
-void AnswerFolderDialog(const QString& folder) {
+// empty. Polls, because the dialog opens inside the click that the test sends next. `seen`, when
+// given, receives what the dialog showed; `screenshot`, when given, is where it is saved.
+void AnswerFolderDialog(const QString& folder, SeenDialog* seen = nullptr, const QString& screenshot = {}) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, seen, screenshot] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
             if (!dialog || !dialog->isVisible()) continue;
             poll->stop();
             poll->deleteLater();
+            if (seen) {
+                *seen = {dialog->windowTitle(), QDir(dialog->directory()).absolutePath(),
+                         dialog->labelText(QFileDialog::Accept), dialog->labelText(QFileDialog::LookIn)};
+            }
+            if (!screenshot.isEmpty()) {
+                // The folder list fills in the background; let it show before the picture.
+                QTest::qWait(300);
+                dialog->grab().save(screenshot);
+            }
             if (folder.isEmpty()) {
                 dialog->reject();
             } else {
@@ -200,6 +223,52 @@ TEST(MainWindow, FolderPickersFillTheFieldAndCancellingChangesNothing) {
     AnswerFolderDialog(QString());
     QTest::mouseClick(qobject_cast<QPushButton*>(f.Widget(ids::kPickInput)), Qt::LeftButton);
     EXPECT_EQ(std::filesystem::path(input->text().toStdString()), std::filesystem::path(chosen.path()));
+}
+
+TEST(MainWindow, FolderDialogsOpenAtTheFieldsFolderWithTheWindowsTitlesInChinese) {
+    WindowFixture f;
+    SelectOperation(f, 6);
+    fendrel::test::TempDir root;
+    const std::string project = root / "项目 A";
+    std::filesystem::create_directories(project + "/图纸");
+    f.model->OnFolderChosen(FolderRole::Input, project);
+    SeenDialog seen;
+    QDir().mkpath(QStringLiteral(FENDREL_ARTIFACTS_DIR));
+    AnswerFolderDialog(QString(), &seen, QStringLiteral(FENDREL_ARTIFACTS_DIR "/folder-dialog.png"));
+    QTest::mouseClick(qobject_cast<QPushButton*>(f.Widget(ids::kPickInput)), Qt::LeftButton);
+    EXPECT_EQ(seen.title, QStringLiteral("选择输入文件夹"));
+    EXPECT_EQ(std::filesystem::path(seen.directory.toStdString()), std::filesystem::path(project));
+    // Qt's own words come from its Chinese translations.
+    EXPECT_EQ(seen.acceptLabel, QStringLiteral("选择(&C)"));
+    EXPECT_EQ(seen.lookInLabel, QStringLiteral("查找范围："));
+
+    // A folder that has gone since: the dialog opens at the nearest folder above it that is left.
+    f.model->OnFolderChosen(FolderRole::Output, project + "/已删除/更深");
+    AnswerFolderDialog(QString(), &seen);
+    QTest::mouseClick(qobject_cast<QPushButton*>(f.Widget(ids::kBrowseOutput)), Qt::LeftButton);
+    EXPECT_EQ(seen.title, QStringLiteral("选择输出文件夹"));
+    EXPECT_EQ(std::filesystem::path(seen.directory.toStdString()), std::filesystem::path(project));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(FENDREL_ARTIFACTS_DIR "/folder-dialog.png")));
+}
+
+TEST(MainWindow, EnterAfterARefusedSelectionExecutesNothingAndLogsNothing) {
+    WindowFixture f(kStranger);
+    SelectOperation(f, 31);  // clearing the log is open to everyone
+    QWidget* execute = f.Widget(ids::kExecute);
+    ASSERT_TRUE(execute->isEnabled());
+    execute->setFocus();
+    ASSERT_TRUE(f.WaitFor([&] { return execute->hasFocus(); }));
+    // F8 moves on to clearing the number list, which needs a UID: Execute is disabled under the
+    // focus, and the focus goes back to the operation list, not on to the next button.
+    QTest::keyClick(f.window.get(), Qt::Key_F8);
+    ASSERT_EQ(f.model->SelectedOperation(), 32);
+    ASSERT_FALSE(execute->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), f.Widget(ids::kOperationList));
+    const std::size_t lines = f.model->GetControl(ids::kActivityLog).items.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(f.window.get(), Qt::Key_Enter);
+    EXPECT_EQ(f.model->GetControl(ids::kActivityLog).items.size(), lines);
+    EXPECT_EQ(f.model->LastOutcome(), ExecuteOutcome::None);
 }
 
 TEST(MainWindow, EditsReachTheModel) {
@@ -240,6 +309,117 @@ TEST(MainWindow, WorkerLinesAppearWhileItRunsAndTheControlsComeBack) {
     EXPECT_EQ(f.LastLine(ids::kActivityLog), separator);
 }
 
+int StartBanners(const WindowFixture& f) {
+    const auto& log = f.model->GetControl(ids::kActivityLog).items;
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("●★【公用】文件划分●←") != std::string::npos && line.ends_with("开始");
+    }));
+}
+
+TEST(MainWindow, ALocalOperationOnThousandsOfFilesKeepsTheWindowTurning) {
+    WindowFixture f;
+    f.host.StopTimer(timers::kVersionCheck);  // no start-up check beside the run
+    fendrel::test::TempDir input, output;
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) fendrel::test::WriteFile(input / fmt::format("图{:04}.pdf", i), "%PDF");
+    SelectOperation(f, 6);
+    f.model->OnFolderChosen(FolderRole::Input, input.path());
+    f.model->OnFolderChosen(FolderRole::Output, output.path());
+
+    // A timer of no interval fires on every turn of the event loop that finds nothing else to do.
+    int turnsDuringRun = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (f.model->WorkerRunning()) ++turnsDuringRun;
+    });
+    turn.start(0);
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    ASSERT_TRUE(f.model->WorkerRunning());
+    EXPECT_FALSE(f.Widget(ids::kExecute)->isEnabled());
+    EXPECT_FALSE(f.Widget(ids::kOperationList)->isEnabled());
+    // A second Execute by every way there is, while the first run goes on.
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    QTest::keyClick(f.window.get(), Qt::Key_Return);
+    QTest::mouseClick(qobject_cast<QPushButton*>(f.Widget(ids::kExecute)), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.model->WorkerRunning(); }, 120000));
+    turn.stop();
+
+    EXPECT_GT(turnsDuringRun, 0);
+    EXPECT_EQ(StartBanners(f), 1);
+    EXPECT_EQ(f.model->LastRunOutcome(), ops::Outcome::Ran);
+    EXPECT_NE(std::find_if(f.model->GetControl(ids::kActivityLog).items.begin(),
+                           f.model->GetControl(ids::kActivityLog).items.end(),
+                           [](const std::string& line) {
+                               return line.ends_with("  @执行复制PDF文件小计数【3000】个创建文件夹【60】个");
+                           }),
+              f.model->GetControl(ids::kActivityLog).items.end());
+    EXPECT_TRUE(f.Widget(ids::kExecute)->isEnabled());
+}
+
+TEST(MainWindow, AKeyPressWaitingWhileARunEndsStartsNoSecondRun) {
+    auto catalogue = ops::BuiltInCatalogue();
+    std::atomic<bool> release{false};
+    std::atomic<int> runs{0};
+    catalogue[31].runs = ops::RunsOn::Worker;
+    catalogue[31].work = [&](const ops::OperationInputs&, ops::RunContext&) {
+        ++runs;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    WindowFixture f(kPcbDesigner, std::move(catalogue));
+    f.host.StopTimer(timers::kVersionCheck);  // the run's calls are the only ones posted
+    SelectOperation(f, 31);
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    ASSERT_TRUE(f.model->WorkerRunning());
+
+    // The run ends while the window is busy: its last call waits in the queue, and the user's F5
+    // and click on Execute wait behind it.
+    const int posted = f.host.posts;
+    release = true;
+    while (f.host.posts == posted) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QPushButton* execute = qobject_cast<QPushButton*>(f.Widget(ids::kExecute));
+    QMetaObject::invokeMethod(qApp, [&] { QTest::keyClick(f.window.get(), Qt::Key_F5); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(qApp, [&] { QTest::mouseClick(execute, Qt::LeftButton); }, Qt::QueuedConnection);
+    ASSERT_TRUE(f.WaitFor([&] { return !f.model->WorkerRunning() && execute->isEnabled(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(runs.load(), 1);
+    EXPECT_FALSE(f.model->WorkerRunning());
+
+    // Input made after the run has ended is the user's again.
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    EXPECT_TRUE(f.model->WorkerRunning());
+    EXPECT_TRUE(f.WaitFor([&] { return !f.model->WorkerRunning(); }));
+    EXPECT_EQ(runs.load(), 2);
+}
+
+TEST(MainWindow, TheActivityLogShowsWholeLinesAndScrollsSideways) {
+    WindowFixture f;
+    QListWidget* log = f.List(ids::kActivityLog);
+    std::string longLine = "  @很长的一行";
+    for (int i = 0; i < 40; ++i) longLine += fmt::format("【文件{:02}】", i);
+    f.model->AppendLog(longLine);
+    f.model->AppendLog("短");
+    QTest::qWait(50);  // the list lays its lines out on the next turn
+    const QString shown = log->item(log->count() - 2)->text();
+    EXPECT_GE(log->visualItemRect(log->item(log->count() - 2)).width(), log->fontMetrics().horizontalAdvance(shown));
+    EXPECT_EQ(log->textElideMode(), Qt::ElideNone);
+    EXPECT_GT(log->horizontalScrollBar()->maximum(), 0);
+    // Emptied, the log has nothing to scroll sideways any more.
+    f.model->OnDoubleClick(ids::kActivityLog);
+    f.model->AppendLog("短");
+    QTest::qWait(50);
+    EXPECT_EQ(log->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(MainWindow, TheIdFieldShowsTheStartOfItsText) {
+    WindowFixture f;
+    auto* id = qobject_cast<QLineEdit*>(f.Widget(ids::kIdText));
+    ASSERT_TRUE(id->text().startsWith(QStringLiteral("CPU:")));
+    EXPECT_EQ(id->cursorPosition(), 0);
+    // The cursor at the start means the start is what the field scrolls to: its first
+    // character sits at the left edge of the field.
+    EXPECT_LT(id->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), id->width() / 4);
+}
+
 TEST(MainWindow, ALinkRunsAboutOneSecondAfterTheWindowOpened) {
     WindowFixture f(kPcbDesigner, ops::BuiltInCatalogue(), "fendrel://32,0/");
     EXPECT_EQ(f.List(ids::kOperationList)->currentRow(), 16);  // nothing happens at once
@@ -273,6 +453,9 @@ TEST(MainWindow, EscapeClosesTheWindow) {
 TEST(MainWindow, ScreenshotAfterStartUpWithPcbUploadSelected) {
     WindowFixture f;
     SelectOperation(f, 13);
+    // A line longer than the log is wide: it shows whole, with the scroll bar underneath.
+    f.model->AppendLog("  @复制文件【/home/designer/项目/2025/PCB-4471 控制板/输出/文件分类工具第1到50文件夹】");
+    QTest::qWait(50);
     QDir().mkpath(QStringLiteral(FENDREL_ARTIFACTS_DIR));
     QString path = QStringLiteral(FENDREL_ARTIFACTS_DIR "/main-window.png");
     ASSERT_TRUE(f.window->grab().save(path));

@@ -1,5 +1,7 @@
 #pragma once
 // One main window over the real model, as the program builds it, for a persona of the demo site.
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,17 @@ public slots:
     void open(const QUrl& url) { urls.push_back(url); }
 };
 
+/// The window's host, counting the calls that the runs post to the UI thread, so that a test
+/// can tell when a run's last call waits in the queue.
+class CountingHost : public QtHost {
+public:
+    void PostToUiThread(std::function<void()> call) override {
+        QtHost::PostToUiThread(std::move(call));
+        ++posts;
+    }
+    std::atomic<int> posts{0};
+};
+
 struct Persona {
     std::string cpuId, disks, computerName;
 };
@@ -54,7 +67,7 @@ public:
     platform::FakeWorkstation workstation;
     std::unique_ptr<app::CFendrelApp> application;
     OpenedUrls opened;
-    QtHost host;
+    CountingHost host;
     std::unique_ptr<CFendrelDlg> model;
     std::unique_ptr<MainWindow> window;
 };

@@ -5,6 +5,7 @@
 #include "ops/common/FieldGroups.h"
 #include "platform/FileSystem.h"
 #include "text/Gbk.h"
+#include "text/Numbers.h"
 #include "text/StringHelpers.h"
 
 namespace fendrel::ops {
@@ -66,12 +67,16 @@ Checker& Checker::RecordId(const char* emptyMessage, const char* zeroMessage) {
 Checker& Checker::CodeGiven(const char* emptyMessage) { return ReadsCode().Rule(r_.code.empty(), emptyMessage); }
 
 // The count is compared as the number typed: a value that does not fit 16 bits is still
-// above the limit, not wrapped round to a small one.
+// above the limit, not wrapped round to a small one. The export reads the count with the same
+// reader, and a count of 0 (also text without digits, or a sign in front) cannot be the number
+// of lines per file, so it is refused here rather than by the run.
 Checker& Checker::Count() {
     r_.fieldsRead |= fields::kCount;
     bool before = r_.passed;
+    const std::uint32_t count = text::ReadLeadingDigits(f_.countText);
     Rule(f_.countText.empty(), "★★★数量不能为空")
-        .Rule(text::ParseUnsigned(f_.countText, 10) > kMaxExportCount, "★★★数量不能大于500");
+        .Rule(count == 0, "★★★数量必须大于0")
+        .Rule(count > kMaxExportCount, "★★★数量不能大于500");
     if (before && !r_.passed) r_.focusField = fields::kCount;
     return *this;
 }

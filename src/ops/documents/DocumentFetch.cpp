@@ -28,12 +28,12 @@ std::optional<std::string> LocalPathInFolder(const std::string& outputFolder, st
 bool DownloadReplacing(nsFTP::CFTPClient& client, const std::string& remoteName, const std::string& localPath) {
     const std::string partial = localPath + kPartialSuffix;
     // The client resumes into an existing file, so a left-over part must go first.
-    if (platform::PathExists(partial) && !platform::DeleteOneFile(partial)) return false;
+    if (platform::PathExists(partial) && platform::DeleteOneFile(partial)) return false;  // a set error_code fails
     if (!client.DownloadToFile(remoteName, partial, nsFTP::TransferRepresentation::Image())) {
         platform::DeleteOneFile(partial);
         return false;
     }
-    if (!platform::RenamePath(partial, localPath)) {
+    if (platform::RenamePath(partial, localPath)) {  // a set error_code is a failure
         platform::DeleteOneFile(partial);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include "ops/common/RunContext.h"
 #include "ops/local/LocalCopy.h"
 
 namespace fendrel::ops {
@@ -17,13 +18,10 @@ bool PrepareBatchFolder(const std::string& folder, const std::string& inputFolde
 }  // namespace
 
 void DivideFiles(const OperationInputs& inputs, ILogSink& log) {
-    log.WriteStartBanner();
+    RunBanners banners(log);
     std::string batchFolder = SubFolderPath(inputs.outputFolder, "文件分类工具第1到50文件夹");
     log.AppendLog("  @复制文件【" + batchFolder + "】");
-    if (!PrepareBatchFolder(batchFolder, inputs.inputFolder, log)) {
-        log.WriteEndBanner();
-        return;
-    }
+    if (!PrepareBatchFolder(batchFolder, inputs.inputFolder, log)) return;
 
     const std::string fileType = SelectedFileType(inputs.fileTypeIndex);
     log.AppendLog("  @遍历文件类型：【" + fileType + "】");
@@ -31,7 +29,7 @@ void DivideFiles(const OperationInputs& inputs, ILogSink& log) {
     int filesFound = 0;
     int filesInBatch = 0;
     int furtherFolders = 0;
-    for (const auto& file : ListFilesOfType(inputs.inputFolder, fileType)) {
+    for (const auto& file : ListFilesOfType(inputs.inputFolder, fileType, log)) {
         CopyReportingFailure(platform::JoinPath(inputs.inputFolder, file.name),
                              platform::JoinPath(batchFolder, file.name), log);
         ++filesFound;
@@ -44,10 +42,7 @@ void DivideFiles(const OperationInputs& inputs, ILogSink& log) {
         batchFolder = SubFolderPath(inputs.outputFolder,
                                     fmt::sprintf("文件分类工具第%d到%d文件夹", kFilesPerFolder * furtherFolders,
                                                  kFilesPerFolder * furtherFolders + kFilesPerFolder));
-        if (!PrepareBatchFolder(batchFolder, inputs.inputFolder, log)) {
-            log.WriteEndBanner();
-            return;
-        }
+        if (!PrepareBatchFolder(batchFolder, inputs.inputFolder, log)) return;
         filesInBatch = 0;
     }
 
@@ -55,7 +50,6 @@ void DivideFiles(const OperationInputs& inputs, ILogSink& log) {
     std::string subtotal = fmt::sprintf("  @执行复制%s文件小计数【%d】个", fileType, filesFound);
     if (furtherFolders > 0) subtotal += fmt::sprintf("创建文件夹【%d】个", furtherFolders);
     log.AppendLog(subtotal);
-    log.WriteEndBanner();
 }
 
 }  // namespace fendrel::ops

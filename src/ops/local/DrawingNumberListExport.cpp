@@ -1,15 +1,20 @@
 #include "ops/local/DrawingNumberListExport.h"
 
-#include <climits>
-#include <fstream>
+#include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <fmt/printf.h>
 
+#include "app/Settings.h"
+#include "ops/common/RunContext.h"
 #include "ops/local/LocalCopy.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "text/Gbk.h"
+#include "text/Numbers.h"
 #include "text/StringHelpers.h"
 
 namespace fendrel::ops {
@@ -27,32 +32,55 @@ public:
         partPath_ = path + ".part";
         platform::DeleteOneFile(path_);
         if (platform::PathExists(path_)) return false;  // a folder or a protected file holds the name
-        out_.open(partPath_, std::ios::binary | std::ios::trunc);
-        return out_.is_open();
+        return !file_.Open(partPath_, platform::OpenMode::Replace);
     }
+    /// The file keeps a failed write and answers it at Commit.
     void WriteLine(std::string_view gbkText) {
-        out_.write(gbkText.data(), static_cast<std::streamsize>(gbkText.size()));
-        out_.put('\n');
+        file_.Write(gbkText);
+        file_.Write("\n");
     }
-    /// Closes the file under its final name; false when any write failed.
-    bool Commit() {
-        out_.close();
-        bool ok = !out_.fail() && platform::RenamePath(partPath_, path_);
-        if (!ok) platform::DeleteOneFile(partPath_);
-        return ok;
+    /// Closes the file under its final name; the reason when a write or the rename failed.
+    std::error_code Commit() {
+        std::error_code error = file_.Close();
+        if (!error) error = platform::RenamePath(partPath_, path_);
+        if (error) platform::DeleteOneFile(partPath_);
+        return error;
     }
     void Discard() {
-        out_.close();
+        file_.Close();
         platform::DeleteOneFile(partPath_);
     }
     ~CsvFile() {
-        if (out_.is_open()) Discard();
+        if (file_.IsOpen()) Discard();
     }
 
 private:
     std::string path_;
     std::string partPath_;
-    std::ofstream out_;
+    platform::File file_;
+};
+
+/// The names of the CSV files of this run, for the history of operation 11 ("Cnt" and
+/// "CsvFile_<n>"). They are written once, when the run ends: a write per file rewrote and
+/// synced the whole settings file each time, which made a long export slow down with the
+/// square of its files.
+class ExportRecord {
+public:
+    /// The next running number's file name, remembered.
+    const std::string& Next() { return names_.emplace_back(ExportFileName(static_cast<int>(names_.size()) + 1)); }
+    /// The last file did not stay on the disk; the history must not offer it.
+    void ForgetLast() { names_.pop_back(); }
+    int Count() const { return static_cast<int>(names_.size()); }
+
+    void Save(const app::Settings& settings, ILogSink& log) const {
+        std::vector<std::pair<std::string, std::string>> keys{{"Cnt", fmt::sprintf("%d", Count())}};
+        for (std::size_t i = 0; i < names_.size(); ++i) keys.emplace_back(fmt::sprintf("CsvFile_%d", i + 1), names_[i]);
+        if (!settings.WriteSettings(kSection, keys))
+            LogFailure(log, fmt::sprintf("  @★★★保存记录失败【%s】", settings.MainPath()));
+    }
+
+private:
+    std::vector<std::string> names_;
 };
 
 /// A name that cannot become one CSV line: no GBK form, or a line break inside.
@@ -69,72 +97,37 @@ std::string ExportFileName(int runningNumber) {
                         runningNumber);
 }
 
-std::string RememberExportFile(const app::Settings& settings, int& runningNumber, ILogSink& log) {
-    ++runningNumber;
-    std::string name = ExportFileName(runningNumber);
-    if (!settings.WriteSettingInt(kSection, "Cnt", runningNumber) ||
-        !settings.WriteSetting(kSection, fmt::sprintf("CsvFile_%d", runningNumber), name))
-        LogFailure(log, fmt::sprintf("  @★★★保存记录失败【%s】", settings.MainPath()));
-    return name;
-}
+namespace {
 
-long ParseExportCount(std::string_view countText) {
-    std::size_t i = 0;
-    while (i < countText.size() && (countText[i] == ' ' || (countText[i] >= '\t' && countText[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < countText.size() && (countText[i] == '+' || countText[i] == '-')) negative = countText[i++] == '-';
-    long value = 0;
-    for (; i < countText.size() && countText[i] >= '0' && countText[i] <= '9'; ++i) {
-        value = value * 10 + (countText[i] - '0');
-        if (value > INT_MAX) value = INT_MAX;
-    }
-    return negative ? -value : value;
-}
-
-void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
-    const long perFile = ParseExportCount(inputs.countText);
-    // The count check lets through 0, a text without digits (which reads as 0) and a negative
-    // count whose unsigned reading wraps to 500 or less ("-4294967000" reads as 296). None can be
-    // the number of lines per file, so the run is refused before it touches anything.
-    if (perFile <= 0) {
-        log.AppendLog("★★★数量必须大于0");
-        return;
-    }
-    static constexpr std::string_view kFileType = "PDF";
-    log.WriteStartBanner();
-    log.AppendLog("  @遍历文件类型：【" + std::string(kFileType) + "】");
-    log.AppendLog(fmt::sprintf("  @图号数量-%d", perFile));
-
-    const app::Settings settings(inputs.mainSettingsPath, std::string());
+/// Writes the lists; the number of drawing numbers written, or nullopt when a file could not be
+/// made or written (the run has then said so in both lists).
+std::optional<std::uint64_t> WriteLists(const OperationInputs& inputs, std::uint32_t perFile, ExportRecord& record,
+                                        ILogSink& log) {
     const std::string header = *text::Utf8ToGbk("图号");
-    int runningNumber = 0;
-    long numbersWritten = 0;
+    std::uint64_t numbersWritten = 0;
     CsvFile csv;
     std::string path;
-    // A file that could not be made or written is dropped from the remembered names again, so
-    // the history never offers a list that is not on the disk.
-    auto forgetCurrentFile = [&]() { settings.WriteSettingInt(kSection, "Cnt", runningNumber - 1); };
     auto startNextFile = [&]() {
-        path = platform::JoinPath(inputs.outputFolder, RememberExportFile(settings, runningNumber, log));
+        path = platform::JoinPath(inputs.outputFolder, record.Next());
         if (!csv.Create(path)) {
             // A list that could not be made is a failed run, so it goes to the error list too.
             LogFailure(log, "  @打开文件错误【" + path + "】");
-            forgetCurrentFile();
+            record.ForgetLast();
             return false;
         }
         csv.WriteLine(header);
         return true;
     };
     auto finishFile = [&]() {
-        if (csv.Commit()) return true;
-        LogFailure(log, "  @★★★写入文件错误【" + path + "】");
-        forgetCurrentFile();
+        const std::error_code error = csv.Commit();
+        if (!error) return true;
+        LogFailure(log, "  @★★★写入文件错误【" + path + "】" + ReasonSuffix(error));
+        record.ForgetLast();
         return false;
     };
 
-    // A file that fails ends the run; the end banner still closes its lines.
-    if (!startNextFile()) return log.WriteEndBanner();
-    for (const auto& file : ListFilesOfType(inputs.inputFolder, kFileType)) {
+    if (!startNextFile()) return std::nullopt;
+    for (const auto& file : ListFilesOfType(inputs.inputFolder, "PDF", log)) {
         const std::string number = text::ReplaceAll(text::AsciiUpper(file.name), ".PDF", "");
         std::optional<std::string> line = CsvLineOf(number);
         if (!line) {
@@ -144,25 +137,45 @@ void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
         csv.WriteLine(*line);
         ++numbersWritten;
         if (numbersWritten % perFile != 0) continue;
-        if (!finishFile()) return log.WriteEndBanner();
+        if (!finishFile()) return std::nullopt;
         log.AppendLog(fmt::sprintf("  @已导出【%s】-%d", path, numbersWritten));
-        if (!startNextFile()) return log.WriteEndBanner();
+        if (!startNextFile()) return std::nullopt;
     }
 
     // The last file made holds only its header when nothing was written at all, or when the
-    // numbers filled the previous file exactly. It is not a list: it leaves the disk, the count
-    // and the remembered names.
-    int filesMade = runningNumber;
-    if (numbersWritten == static_cast<long>(runningNumber - 1) * perFile) {
+    // numbers filled the previous file exactly. It is not a list: it leaves the disk and the
+    // remembered names.
+    if (numbersWritten == static_cast<std::uint64_t>(record.Count() - 1) * perFile) {
         csv.Discard();
-        filesMade = runningNumber - 1;
-        forgetCurrentFile();
-    } else {
-        if (!finishFile()) return log.WriteEndBanner();
-        log.AppendLog(fmt::sprintf("  @已导出【%s】-%d", path, numbersWritten));
+        record.ForgetLast();
+        return numbersWritten;
     }
-    log.AppendLog(fmt::sprintf("  @共计【%d】个图号，保存【%d】个文件", numbersWritten, filesMade));
-    log.WriteEndBanner();
+    if (!finishFile()) return std::nullopt;
+    log.AppendLog(fmt::sprintf("  @已导出【%s】-%d", path, numbersWritten));
+    return numbersWritten;
+}
+
+}  // namespace
+
+void ExportDrawingNumberList(const OperationInputs& inputs, ILogSink& log) {
+    // The window's count check reads the count with the same reader and refuses 0 (and text
+    // without digits, which reads as 0); the run still refuses it, since it cannot be the number
+    // of lines per file, before it touches anything.
+    const std::uint32_t perFile = text::ReadLeadingDigits(inputs.countText);
+    if (perFile == 0) {
+        LogFailureLine(log, "★★★数量必须大于0");
+        return;
+    }
+    RunBanners banners(log);
+    log.AppendLog("  @遍历文件类型：【PDF】");
+    log.AppendLog(fmt::sprintf("  @图号数量-%d", perFile));
+
+    ExportRecord record;
+    const std::optional<std::uint64_t> numbersWritten = WriteLists(inputs, perFile, record, log);
+    // Also after a failure: the files that were made stay on the disk and in the history.
+    record.Save(app::Settings(inputs.mainSettingsPath, std::string()), log);
+    if (numbersWritten)
+        log.AppendLog(fmt::sprintf("  @共计【%d】个图号，保存【%d】个文件", *numbersWritten, record.Count()));
 }
 
 }  // namespace fendrel::ops

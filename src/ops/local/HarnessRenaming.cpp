@@ -4,6 +4,7 @@
 
 #include <fmt/printf.h>
 
+#include "ops/common/RunContext.h"
 #include "ops/local/LocalCopy.h"
 #include "text/Gbk.h"
 #include "text/StringHelpers.h"
@@ -23,12 +24,13 @@ struct RenamingRun {
 std::optional<std::string> HarnessRule(std::string_view name) { return HarnessFileName(name); }
 
 void RunRenaming(const OperationInputs& inputs, ILogSink& log, const RenamingRun& run) {
+    RunBanners banners(log);
     const std::optional<std::string> targetFolder = BeginCopyIntoSubFolder(inputs, log, run.targetName, run.fileType);
     if (!targetFolder) return;
 
     int filesExamined = 0;
     int filesCopied = 0;
-    for (const auto& file : ListFilesOfType(inputs.inputFolder, run.fileType)) {
+    for (const auto& file : ListFilesOfType(inputs.inputFolder, run.fileType, log)) {
         ++filesExamined;
         std::optional<std::string> name = run.newName(file.name);
         if (!name) continue;
@@ -40,7 +42,6 @@ void RunRenaming(const OperationInputs& inputs, ILogSink& log, const RenamingRun
         log.AppendLog(fmt::sprintf("  @共计[%d]个文件，复制文件[%d]个", filesExamined, filesCopied));
     else
         log.AppendLog(fmt::sprintf("  @共计[%d]个文件", filesExamined));
-    log.WriteEndBanner();
 }
 
 }  // namespace

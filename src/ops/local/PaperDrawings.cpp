@@ -2,51 +2,59 @@
 
 #include <fmt/printf.h>
 
+#include "ops/common/RunContext.h"
 #include "ops/local/LocalCopy.h"
+#include "platform/FileIdentity.h"
 
 namespace fendrel::ops {
+namespace {
 
-int CopyTypeFiles(std::string_view folder, std::string_view targetFolder, std::string_view fileType, ILogSink& log) {
-    int attempts = 0;
-    for (const auto& file : ListFilesOfType(folder, fileType)) {
-        CopyReportingFailure(platform::JoinPath(folder, file.name), platform::JoinPath(targetFolder, file.name), log);
-        ++attempts;
-    }
-    return attempts;
+void Count(CollectCount& count, CollectOutcome outcome) {
+    if (outcome == CollectOutcome::AlreadyCollected)
+        ++count.alreadyCollected;
+    else
+        ++count.attempted;
+}
+
+}  // namespace
+
+CollectCount CopyTypeFiles(std::string_view folder, std::string_view targetFolder, std::string_view fileType,
+                           ILogSink& log) {
+    CollectCount count;
+    for (const auto& file : ListFilesOfType(folder, fileType, log))
+        Count(count, CollectFile(platform::JoinPath(folder, file.name), platform::JoinPath(targetFolder, file.name), log));
+    return count;
 }
 
 void CollectPaperDrawings(const OperationInputs& inputs, ILogSink& log) {
     static constexpr std::string_view kFileType = "PDF";
-    log.WriteStartBanner();
+    RunBanners banners(log);
     const std::string targetFolder = SubFolderPath(inputs.outputFolder, "纸质图纸文件夹");
     log.AppendLog("  @复制文件【" + targetFolder + "】");
-    if (!CreateTargetFolder(targetFolder, log)) {
-        log.WriteEndBanner();
-        return;
-    }
+    if (!CreateTargetFolder(targetFolder, log)) return;
     log.AppendLog("  @遍历文件类型：【" + std::string(kFileType) + "】");
 
-    // With the output folder inside the walk, the target folder is one of the sub-folders;
-    // copying it onto itself would only report every file as already there.
-    const std::string targetPath = platform::JoinPath(inputs.outputFolder, "纸质图纸文件夹");
-    int filesCopied = 0;
-    for (const auto& entry : platform::EnumerateFolder(inputs.inputFolder, "*.*")) {
+    CollectCount total;
+    for (const auto& entry : ListFolderReporting(inputs.inputFolder, "*.*", platform::EntryDetails::KindOnly, log)) {
         const std::string path = platform::JoinPath(inputs.inputFolder, entry.name);
         if (!entry.isDirectory) {
             // Loose files in the input folder are all meant for printing, whatever their type.
-            CopyReportingFailure(path, platform::JoinPath(targetFolder, entry.name), log);
-            ++filesCopied;
+            Count(total, CollectFile(path, platform::JoinPath(targetFolder, entry.name), log));
             continue;
         }
-        if (path == targetPath) continue;
-        const int copied = CopyTypeFiles(path, targetFolder, kFileType, log);
-        filesCopied += copied;
-        log.AppendLog(fmt::sprintf("  @检索文件夹【%d】个【%s】", copied, path));
+        // With the output folder inside the input folder, the target folder is one of the
+        // sub-folders; it is known by what it is, since "in/." and "in" name one folder.
+        if (platform::IsSameFileObject(path, targetFolder)) continue;
+        const CollectCount copied = CopyTypeFiles(path, targetFolder, kFileType, log);
+        total.attempted += copied.attempted;
+        total.alreadyCollected += copied.alreadyCollected;
+        log.AppendLog(fmt::sprintf("  @检索文件夹【%d】个【%s】", copied.attempted, path));
     }
 
-    log.AppendLog(fmt::sprintf("  @复制文件%d个【%s】", filesCopied, targetFolder));
-    log.AppendLog(fmt::sprintf("  @共计个数【%d】个【%s】", filesCopied, std::string(kFileType)));
-    log.WriteEndBanner();
+    log.AppendLog(fmt::sprintf("  @复制文件%d个【%s】", total.attempted, targetFolder));
+    if (total.alreadyCollected > 0)
+        log.AppendLog(fmt::sprintf("  @已存在相同文件%d个，未重复复制", total.alreadyCollected));
+    log.AppendLog(fmt::sprintf("  @共计个数【%d】个【%s】", total.attempted, std::string(kFileType)));
 }
 
 }  // namespace fendrel::ops

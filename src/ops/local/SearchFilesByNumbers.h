@@ -22,7 +22,7 @@ std::vector<std::string> WantedNumberKeys(std::string_view name, NumberTypeFlag 
 
 /// The entries of the number list: one per line, empty lines inside the list included, no
 /// entry for a final line break. Lines end in "\r\n" when pasted on the workstation and in
-/// "\n" elsewhere; both are accepted.
+/// "\n" elsewhere; both are accepted. A UTF-8 byte-order mark at the start is dropped.
 std::vector<std::string> SplitNumberList(std::string_view numberList);
 
 /// Operation 4: copies, for each number of the list, the first file of the chosen type in the

@@ -58,7 +58,7 @@ struct Fetch {
         // The client resumes into an existing file; a leftover of an earlier run must go.
         platform::DeleteOneFile(partial);
         if (client.DownloadToFile(read.name, partial, nsFTP::TransferRepresentation::Image()) &&
-            platform::RenamePath(partial, target)) {
+            !platform::RenamePath(partial, target)) {  // an empty error_code is success
             ++counts.succeeded;
             run.ReportFetchedFile(fmt::sprintf("  @[%d]获取成功【%s】", counts.succeeded, target), target);
             return;
@@ -99,7 +99,7 @@ void RunLaserFetch(const OperationInputs& inputs, RunContext& run) {
         return;
     }
     run.AppendLog("  @下载中，请稍后...");
-    if (!platform::CreateOneFolder(localFolder) || !platform::IsDirectory(localFolder)) {
+    if (platform::CreateOneFolder(localFolder) || !platform::IsDirectory(localFolder)) {  // a set error_code is a failure
         LogFailure(run, "激光文件@★★★创建文件夹失败【" + localFolder + "】");
         LogOffIfConnected(*client);
         return;

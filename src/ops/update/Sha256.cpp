@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <vector>
+
+#include "platform/File.h"
 
 namespace fendrel::ops::update {
 namespace {
@@ -102,15 +103,16 @@ std::string Sha256Hex(std::string_view bytes) {
 }
 
 std::optional<std::string> Sha256OfFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    platform::File file;
+    if (file.Open(path, platform::OpenMode::Read)) return std::nullopt;
     Sha256 hash;
     std::vector<char> buffer(64 * 1024);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        hash.Add(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
+    for (;;) {
+        std::size_t got = 0;
+        if (file.Read(buffer.data(), buffer.size(), got)) return std::nullopt;
+        if (got == 0) break;
+        hash.Add(std::string_view(buffer.data(), got));
     }
-    if (in.bad()) return std::nullopt;
     return hash.HexDigest();
 }
 

@@ -3,7 +3,6 @@
 #include <fmt/printf.h>
 
 #include <chrono>
-#include <fstream>
 #include <optional>
 
 #include "app/Application.h"
@@ -11,6 +10,7 @@
 #include "ops/common/RunFtpClient.h"
 #include "ops/update/Sha256.h"
 #include "ops/update/UpdateFiles.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 
@@ -48,7 +48,7 @@ bool DownloadWhole(nsFTP::CFTPClient& client, const std::string& remote, const s
     platform::DeleteOneFile(local);
     platform::DeleteOneFile(part);
     if (!client.DownloadToFile(remote, part, nsFTP::TransferRepresentation::Image()) ||
-        !platform::RenamePath(part, local)) {
+        platform::RenamePath(part, local)) {  // a set error_code is a failure
         platform::DeleteOneFile(part);
         return false;
     }
@@ -71,10 +71,11 @@ void UploadReport(nsFTP::CFTPClient& client, const OperationInputs& inputs, RunC
 
 // The head of a small file; a digest line is short, so nothing longer is read.
 std::string ReadHead(const std::string& path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
+    platform::File file;
     std::string text(limit, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(limit));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t got = 0;
+    if (file.Open(path, platform::OpenMode::Read) || file.Read(text.data(), limit, got)) return {};
+    text.resize(got);
     return text;
 }
 

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "text/StringHelpers.h"
@@ -17,6 +19,10 @@ namespace fendrel::platform {
 namespace {
 
 std::string ToString(std::string_view s) { return std::string(s); }
+
+std::error_code LastError() { return {errno, std::system_category()}; }
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool MatchFrom(std::string_view p, std::string_view n) {
     // Iterative glob with single-star backtracking; '?' matches exactly one byte of a name,
@@ -27,7 +33,7 @@ bool MatchFrom(std::string_view p, std::string_view n) {
         if (pi < p.size() && p[pi] == '*') {
             star = pi++;
             mark = ni;
-        } else if (pi < p.size() && (p[pi] == '?' || text::EqualsNoCase(p.substr(pi, 1), n.substr(ni, 1)))) {
+        } else if (pi < p.size() && (p[pi] == '?' || Upper(p[pi]) == Upper(n[ni]))) {
             ++pi, ++ni;
         } else if (star != std::string_view::npos) {
             pi = star + 1;
@@ -44,6 +50,12 @@ bool MatchFrom(std::string_view p, std::string_view n) {
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
     if (pattern == "*.*" || pattern == "*") return true;
+    // "*.PDF", the pattern of every typed enumeration, is a comparison of the name's end; a folder
+    // of tens of thousands of drawings feels the general matcher.
+    if (pattern.size() > 1 && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+        const std::string_view end = pattern.substr(1);
+        return name.size() >= end.size() && text::EqualsNoCase(name.substr(name.size() - end.size()), end);
+    }
     if (MatchFrom(pattern, name)) return true;
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
         return MatchFrom(pattern.substr(0, pattern.size() - 2), name);
@@ -51,15 +63,32 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 bool FolderOrderLess(std::string_view a, std::string_view b) {
-    return text::AsciiUpper(a) < text::AsciiUpper(b);
+    // Byte order of the upper-cased names, as std::string compares them, without making them.
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto ca = static_cast<unsigned char>(Upper(a[i])), cb = static_cast<unsigned char>(Upper(b[i]));
+        if (ca != cb) return ca < cb;
+    }
+    return a.size() < b.size();
 }
 
-std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_view pattern, EntryDetails details) {
+FolderListing ListFolder(std::string_view folder, std::string_view pattern, EntryDetails details, FolderOrder order) {
+    FolderListing listing;
     std::vector<FolderEntry> entries;
     std::string dirPath = folder.empty() ? std::string(".") : ToString(folder);
     DIR* dir = opendir(dirPath.c_str());
-    if (!dir) return entries;
-    while (dirent* e = readdir(dir)) {
+    if (!dir) {
+        listing.error = LastError();
+        return listing;
+    }
+    while (true) {
+        // readdir() answers null both at the end and on a failure; only errno tells them apart.
+        errno = 0;
+        dirent* e = readdir(dir);
+        if (!e) {
+            if (errno != 0) listing.error = LastError();
+            break;
+        }
         std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
         if (!WildcardMatch(pattern, name)) continue;
@@ -82,15 +111,43 @@ std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_vi
         entries.push_back(std::move(entry));
     }
     closedir(dir);
-    // Sort on precomputed keys: upper-casing inside the comparator would cost a copy per compare.
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(text::AsciiUpper(entries[i].name), i);
-    std::sort(keys.begin(), keys.end());
-    std::vector<FolderEntry> sorted;
-    sorted.reserve(entries.size());
-    for (auto& k : keys) sorted.push_back(std::move(entries[k.second]));
-    return sorted;
+    // Half a folder would pass for the whole of it; a folder that failed part way gives nothing.
+    if (listing.error) return listing;
+    if (order == FolderOrder::AsStored) {
+        listing.entries = std::move(entries);
+        return listing;
+    }
+    // Sort on the upper-cased names, made once into one buffer: drawing names share long
+    // prefixes, and upper-casing inside each comparison doubles the time of a large folder.
+    std::string upper;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset and length in `upper`
+    spans.reserve(entries.size());
+    for (const FolderEntry& entry : entries) {
+        spans.emplace_back(upper.size(), entry.name.size());
+        upper += entry.name;
+    }
+    for (char& c : upper) c = Upper(c);
+    std::vector<std::size_t> sorted(entries.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+    const auto key = [&](std::size_t i) { return std::string_view(upper).substr(spans[i].first, spans[i].second); };
+    // Names that differ only in case (possible here, not on NTFS) keep a fixed order too.
+    std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
+        const int byKey = key(a).compare(key(b));
+        return byKey != 0 ? byKey < 0 : entries[a].name < entries[b].name;
+    });
+    listing.entries.reserve(entries.size());
+    for (std::size_t i : sorted) listing.entries.push_back(std::move(entries[i]));
+    return listing;
+}
+
+std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_view pattern, EntryDetails details) {
+    return ListFolder(folder, pattern, details).entries;
+}
+
+std::string ParentFolder(std::string_view path) {
+    auto slash = path.rfind(kPathSeparator);
+    if (slash == std::string_view::npos) return ".";
+    return slash == 0 ? std::string(1, kPathSeparator) : std::string(path.substr(0, slash));
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
@@ -117,100 +174,161 @@ bool IsRegularFile(std::string_view path) {
 
 namespace {
 
-/// Copies the rest of `in` into `out`. The kernel copies between the two files itself where it
-/// can; file systems that refuse get a plain read/write loop.
-bool CopyContent(int in, int out) {
-    while (true) {
-        ssize_t n = copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
-        if (n == 0) return true;
-        if (n > 0) continue;
+/// Copies `size` bytes from the start of `in` into `out`. The kernel copies between the two
+/// files itself where it can; file systems that refuse get a plain read/write loop for the rest.
+/// The known size saves the call that would only find the end.
+std::error_code CopyContent(int in, int out, std::uint64_t size) {
+    std::uint64_t done = 0;
+    while (done < size) {
+        ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(size - done), 0);
+        if (n > 0) {
+            done += static_cast<std::uint64_t>(n);
+            continue;
+        }
+        if (n == 0) return {};  // the file got shorter meanwhile; what is there is copied
         if (errno == EINTR) continue;
         if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
-        return false;
+        return LastError();
     }
+    if (done >= size) return {};
     char buffer[1 << 16];
     while (true) {
         ssize_t n = read(in, buffer, sizeof buffer);
-        if (n == 0) return true;
+        if (n == 0) return {};
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return LastError();
         }
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n - done));
+        for (ssize_t written = 0; written < n;) {
+            ssize_t w = write(out, buffer + written, static_cast<std::size_t>(n - written));
             if (w < 0) {
                 if (errno == EINTR) continue;
-                return false;
+                return LastError();
             }
-            done += w;
+            written += w;
         }
     }
 }
 
-std::string ParentFolder(const std::string& path) {
-    auto slash = path.rfind(kPathSeparator);
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? std::string(1, kPathSeparator) : path.substr(0, slash);
+/// The content and the source's modification time, as copying on the users' workstations
+/// keeps it: the copied drawings are sorted and checked by date.
+std::error_code FillCopy(int in, int out, const struct stat& source) {
+    if (std::error_code error = CopyContent(in, out, static_cast<std::uint64_t>(source.st_size))) return error;
+    const timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    if (futimens(out, times) != 0) return LastError();
+    return {};
 }
 
 /// The copy as a file without a name, which gets its name only when complete: nothing partial
-/// is ever visible, and there is no temporary name to remove. -1 when the file system cannot
-/// make unnamed files, so the caller takes the named way.
-int CopyThroughUnnamedFile(int in, const std::string& dst, mode_t mode) {
-    int out = open(ParentFolder(dst).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    if (out < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : 0;
-    bool ok = CopyContent(in, out);
+/// is ever visible, and there is no temporary name to remove. nullopt when the file system
+/// cannot make unnamed files, so the caller takes the named way.
+std::optional<std::error_code> CopyThroughUnnamedFile(int in, const std::string& dst, const struct stat& source) {
+    int out = open(ParentFolder(dst).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, source.st_mode & 0777);
+    if (out < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
+        return LastError();
+    }
+    std::error_code error = FillCopy(in, out, source);
     // linkat() refuses an existing target, so a file that appeared meanwhile is never replaced.
-    std::string self = "/proc/self/fd/" + std::to_string(out);
-    if (ok) ok = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    if (close(out) != 0) ok = false;
-    return ok ? 1 : 0;
+    // The file is named through its descriptor where the system allows it (Linux 6.10 on, or
+    // with the right capability), otherwise through its /proc entry, a path lookup more.
+    if (!error && linkat(out, "", AT_FDCWD, dst.c_str(), AT_EMPTY_PATH) != 0) {
+        const std::string self = "/proc/self/fd/" + std::to_string(out);
+        if (errno != ENOENT && errno != EPERM) error = LastError();
+        else if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, dst.c_str(), AT_SYMLINK_FOLLOW) != 0) error = LastError();
+    }
+    if (close(out) != 0 && !error) error = LastError();
+    return error;
 }
 
-bool CopyThroughTemporaryName(int in, const std::string& dst, mode_t mode) {
+std::error_code CopyThroughTemporaryName(int in, const std::string& dst, const struct stat& source) {
     static std::atomic<unsigned> counter{0};
-    std::string tmp = dst + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (out < 0) return false;
-    bool ok = CopyContent(in, out);
-    if (close(out) != 0) ok = false;
+    const std::string tmp = dst + ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    int out = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st_mode & 0777);
+    if (out < 0) return LastError();
+    std::error_code error = FillCopy(in, out, source);
+    if (close(out) != 0 && !error) error = LastError();
     // link() refuses an existing target, so a file that appeared meanwhile is never replaced.
-    if (ok && link(tmp.c_str(), dst.c_str()) != 0) ok = false;
+    if (!error && link(tmp.c_str(), dst.c_str()) != 0) error = LastError();
     unlink(tmp.c_str());
-    return ok;
+    return error;
 }
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
-bool CopyFileIfAbsent(std::string_view from, std::string_view to) {
-    std::string src = ToString(from), dst = ToString(to);
-    if (PathExists(dst)) return false;
-    int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    struct stat st {};
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(in);
-        return false;
-    }
-    const mode_t mode = st.st_mode & 0777;
-    int unnamed = CopyThroughUnnamedFile(in, dst, mode);
-    bool ok = unnamed == 1;
-    if (unnamed < 0) ok = CopyThroughTemporaryName(in, dst, mode);
-    close(in);
-    return ok;
+std::error_code CopyFileIfAbsent(std::string_view from, std::string_view to) {
+    const std::string src = ToString(from), dst = ToString(to);
+    // A taken name is known before any byte is copied; the final link checks it again.
+    struct stat existing {};
+    if (lstat(dst.c_str(), &existing) == 0) return std::make_error_code(std::errc::file_exists);
+    Descriptor in(open(src.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return LastError();
+    struct stat source {};
+    if (fstat(in.get(), &source) != 0) return LastError();
+    if (S_ISDIR(source.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    if (!S_ISREG(source.st_mode)) return std::make_error_code(std::errc::invalid_argument);
+    if (auto copied = CopyThroughUnnamedFile(in.get(), dst, source)) return *copied;
+    return CopyThroughTemporaryName(in.get(), dst, source);
 }
 
-bool CreateOneFolder(std::string_view path) {
+bool HaveSameContent(std::string_view a, std::string_view b) {
+    Descriptor first(open(ToString(a).c_str(), O_RDONLY | O_CLOEXEC));
+    Descriptor second(open(ToString(b).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat sa {}, sb {};
+    if (first.get() < 0 || second.get() < 0 || fstat(first.get(), &sa) != 0 || fstat(second.get(), &sb) != 0) return false;
+    if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+    static constexpr std::size_t kChunk = 1 << 16;
+    std::string bufferA(kChunk, '\0'), bufferB(kChunk, '\0');
+    while (true) {
+        ssize_t na = read(first.get(), bufferA.data(), kChunk);
+        if (na < 0 && errno == EINTR) continue;
+        if (na < 0) return false;
+        if (na == 0) return true;
+        // Read exactly as many bytes of the second file; a short read there is read on.
+        for (ssize_t nb = 0; nb < na;) {
+            ssize_t n = read(second.get(), bufferB.data() + nb, static_cast<std::size_t>(na - nb));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            nb += n;
+        }
+        if (std::memcmp(bufferA.data(), bufferB.data(), static_cast<std::size_t>(na)) != 0) return false;
+    }
+}
+
+std::error_code CreateOneFolder(std::string_view path) {
     std::string p = ToString(path);
     while (p.size() > 1 && p.back() == kPathSeparator) p.pop_back();
-    if (mkdir(p.c_str(), 0777) == 0) return true;
-    return errno == EEXIST && IsDirectory(p);
+    if (mkdir(p.c_str(), 0777) == 0) return {};
+    std::error_code error = LastError();
+    if (errno == EEXIST && IsDirectory(p)) return {};
+    return error;
 }
 
-bool DeleteOneFile(std::string_view path) { return unlink(ToString(path).c_str()) == 0; }
-bool RemoveEmptyFolder(std::string_view path) { return rmdir(ToString(path).c_str()) == 0; }
-bool RenamePath(std::string_view from, std::string_view to) {
-    return rename(ToString(from).c_str(), ToString(to).c_str()) == 0;
+std::error_code DeleteOneFile(std::string_view path) {
+    return unlink(ToString(path).c_str()) == 0 ? std::error_code{} : LastError();
+}
+
+std::error_code RemoveEmptyFolder(std::string_view path) {
+    return rmdir(ToString(path).c_str()) == 0 ? std::error_code{} : LastError();
+}
+
+std::error_code RenamePath(std::string_view from, std::string_view to) {
+    return rename(ToString(from).c_str(), ToString(to).c_str()) == 0 ? std::error_code{} : LastError();
 }
 
 std::int64_t FileSize(std::string_view path) {

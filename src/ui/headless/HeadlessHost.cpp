@@ -1,11 +1,11 @@
 #include "ui/headless/HeadlessHost.h"
 
 #include <chrono>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "platform/File.h"
 #include "text/Gbk.h"
+#include "text/Numbers.h"
 #include "text/StringHelpers.h"
 #include "ui/FendrelDlg.h"
 #include "ui/UiCallQueue.h"
@@ -23,8 +23,8 @@ public:
         std::fprintf(err_, "fendrel: headless, not opening %s\n", target.c_str());
     }
     bool SetClipboardText(const std::string&) override { return false; }
-    std::optional<std::string> BrowseForFolder(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> PickFolder() override { return std::nullopt; }
+    std::optional<std::string> BrowseForFolder(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> PickFolder(const std::string&, const std::string&) override { return std::nullopt; }
     void StartTimer(int, int) override {}
     void StopTimer(int) override {}
     void PostToUiThread(std::function<void()> call) override { queue.Post(std::move(call)); }
@@ -53,8 +53,10 @@ private:
 
 bool ReadIndex(const std::string& value, int limit, std::optional<int>& into) {
     std::string t = text::Trim(value);
-    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return false;
-    int v = std::stoi(t);
+    text::NumberReading index = text::ReadNumber(t, 10, text::Lead::Digits);
+    // Digits only, and few enough that the value fits an int.
+    if (index.digits == 0 || index.digits != t.size() || index.digits > 9) return false;
+    int v = static_cast<int>(index.value);
     if (limit >= 0 && v > limit) return false;
     into = v;
     return true;
@@ -62,14 +64,11 @@ bool ReadIndex(const std::string& value, int limit, std::optional<int>& into) {
 
 // The number list file as the program's text: UTF-8, or GBK as the company's files often are.
 bool ReadNumberList(const std::string& path, std::string& list, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the number list file " + path;
+    std::string bytes;
+    if (std::error_code failure = platform::ReadWholeFile(path, bytes)) {
+        error = "cannot read the number list file " + path + ": " + failure.message();
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = ss.str();
     if (text::IsValidUtf8(bytes)) {
         list = bytes;
         return true;

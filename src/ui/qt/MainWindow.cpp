@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 
 #include "ui/FendrelDlg.h"
 #include "ui/qt/AppIcon.h"
@@ -27,12 +29,48 @@ std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
 QString ToDisplayLines(const std::string& s) { return ToQ(s).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 QFont DialogFont() {
-    // "MS Shell Dlg" 9 pt on the users' workstations; a CJK font follows wherever it is missing.
+    // "MS Shell Dlg" 9 pt is SimSun on the users' Chinese workstations, and the template is laid
+    // out for it; the other CJK fonts follow wherever it is missing.
     QFont font;
-    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"),
                       QStringLiteral("Noto Sans CJK SC")});
     font.setPointSize(9);
     return font;
+}
+
+// Gives every line of a list the width of the widest line it holds, so that a long line scrolls
+// horizontally instead of being cut. The lists keep uniform item sizes (the log holds up to 4000
+// lines), and Qt takes that uniform size from the first line alone.
+class WholeLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        // The style's margins around the text, as measured on the line asked about.
+        int margins = size.width() - option.fontMetrics.horizontalAdvance(index.data().toString());
+        size.setWidth(std::max(size.width(), widestText_ + margins));
+        return size;
+    }
+
+    /// Takes the rows from `first` on into account; from 0, forgets the lines measured before.
+    void Measure(QListWidget* list, int first) {
+        if (first == 0) widestText_ = 0;
+        const QFontMetrics metrics = list->fontMetrics();
+        int widest = widestText_;
+        for (int row = first; row < list->count(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(list->item(row)->text()));
+        if (widest == widestText_ && first != 0) return;
+        widestText_ = widest;
+        if (list->count() > 0) emit sizeHintChanged(list->model()->index(0, 0));
+    }
+
+private:
+    int widestText_ = 0;
+};
+
+void MeasureLines(QListWidget* list, int first) {
+    if (auto* delegate = dynamic_cast<WholeLineDelegate*>(list->itemDelegate())) delegate->Measure(list, first);
 }
 
 class ScopedFlag {
@@ -109,6 +147,7 @@ QWidget* MainWindow::CreateWidget(const ControlTemplate& control) {
     case ControlKind::EditDigits: {
         auto* edit = new QLineEdit(text, this);
         edit->setReadOnly(control.kind == ControlKind::EditReadOnly);
+        edit->setCursorPosition(0);
         if (control.kind == ControlKind::EditDigits)
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& t) {
@@ -132,6 +171,12 @@ QWidget* MainWindow::CreateWidget(const ControlTemplate& control) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         list->setUniformItemSizes(true);  // the log holds up to 4000 lines
+        if (id != ids::kOperationList) {
+            // The log lists show whole lines and scroll sideways, as the users' list boxes do.
+            list->setItemDelegate(new WholeLineDelegate(list));
+            list->setTextElideMode(Qt::ElideNone);
+            list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        }
         list->viewport()->installEventFilter(this);
         connect(list, &QListWidget::currentRowChanged, this, [this, id, list](int row) {
             if (pressedList_ == list->viewport()) pressChangedRow_ = true;
@@ -180,8 +225,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter is the default button; a focused push button takes it itself, the number list
-        // keeps it for its line breaks.
+        // Enter is the default button (the model presses Execute only while it is enabled); a
+        // focused push button takes it itself, the number list keeps it for its line breaks.
         model_.OnKey(Key::Enter);
         return;
     default:
@@ -201,6 +246,23 @@ void MainWindow::OnControlChanged(int controlId, ControlAspect aspect) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (droppingInput_) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::ShortcutOverride:
+            // Accepted, so that the shortcut map leaves the key alone; the key press is dropped.
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         pressedList_ = watched;
         pressChangedRow_ = false;
@@ -208,15 +270,45 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+bool MainWindow::FocusParked() const {
+    const QWidget* focus = focusWidget();
+    return focus == nullptr || focus == this;
+}
+
 void MainWindow::ShowEnabled(int id) {
     QWidget* widget = ControlWidget(id);
     const bool enabled = model_.GetControl(id).enabled;
-    if (!enabled && widget->hasFocus()) focusWhileDisabled_ = widget;
+    if (!enabled && focusWidget() == widget) {
+        focusWhileDisabled_ = widget;
+        setFocus(Qt::OtherFocusReason);
+    }
     widget->setEnabled(enabled);
-    if (enabled && focusWhileDisabled_ == widget) {
-        widget->setFocus();
+    if (!enabled || !focusWhileDisabled_ || !FocusParked()) return;
+    if (focusWhileDisabled_ == widget) {
+        widget->setFocus(Qt::OtherFocusReason);
+        focusWhileDisabled_ = nullptr;
+    } else if (id == ids::kOperationList && !focusWhileDisabled_->isEnabled()) {
+        widget->setFocus(Qt::OtherFocusReason);
         focusWhileDisabled_ = nullptr;
     }
+}
+
+void MainWindow::OnWorkerFinished() {
+    // Keys and clicks made while the run ended may still wait in the queue, behind the call that
+    // ended it; handled now, with Execute enabled again, an F5 pressed during the run would start
+    // a second one. They are let go by unused before the window takes input again.
+    DropWaitingInput();
+}
+
+void MainWindow::DropWaitingInput() {
+    if (droppingInput_) return;
+    ScopedFlag dropping(droppingInput_);
+    qApp->installEventFilter(this);
+    // A nested event loop would not deliver what was posted before the call that ended the run,
+    // so the posted events are sent first, then whatever the window system holds.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(this);
 }
 
 void MainWindow::OnLineAppended(int listId, const std::string& line) {
@@ -224,6 +316,7 @@ void MainWindow::OnLineAppended(int listId, const std::string& line) {
     if (!list) return;
     ScopedFlag mirroring(mirroring_);
     list->addItem(ToQ(line));
+    MeasureLines(list, list->count() - 1);
     list->setCurrentRow(list->count() - 1);
     list->scrollToBottom();
 }
@@ -247,7 +340,12 @@ void MainWindow::ShowText(int id) {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(ToQ(text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (edit->text() != ToQ(text)) edit->setText(ToQ(text));
+        // A text set for the user shows from its start (the ID text, a long folder path), as
+        // the users' edit controls show it; Qt would put the cursor at its end.
+        if (edit->text() != ToQ(text)) {
+            edit->setText(ToQ(text));
+            edit->setCursorPosition(0);
+        }
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
         QString shown = ToDisplayLines(text);
         if (multi->toPlainText() != shown) multi->setPlainText(shown);
@@ -266,6 +364,7 @@ void MainWindow::ShowItems(int id) {
     if (auto* list = qobject_cast<QListWidget*>(ControlWidget(id))) {
         list->clear();
         list->addItems(items);
+        MeasureLines(list, 0);
     } else if (auto* combo = qobject_cast<QComboBox*>(ControlWidget(id))) {
         combo->clear();
         combo->addItems(items);

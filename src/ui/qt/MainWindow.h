@@ -30,6 +30,7 @@ public:
     void OnControlChanged(int controlId, ControlAspect aspect) override;
     void OnLineAppended(int listId, const std::string& line) override;
     void OnFocusRequested(int controlId) override;
+    void OnWorkerFinished() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -43,6 +44,10 @@ private:
     void ShowEnabled(int id);
     void ShowItems(int id);
     void ShowSelection(int id);
+    /// True while no control holds the focus that a disabled control gave up.
+    bool FocusParked() const;
+    /// Lets the input that waited while a run ended go by unused (see OnWorkerFinished).
+    void DropWaitingInput();
 
     CFendrelDlg& model_;
     std::map<int, QWidget*> widgets_;
@@ -50,9 +55,14 @@ private:
     /// signals are not sent back to the model as user actions.
     bool mirroring_ = false;
     /// The widget that had the keyboard focus when the model disabled it. The model disables
-    /// and re-enables the operation list and Execute within one selection update; Qt would
-    /// otherwise hand the focus on to the next field for good.
+    /// and re-enables the operation list and Execute within one selection update, and Execute
+    /// for a whole run. Meanwhile the focus is parked on the dialog itself: Qt would hand it on
+    /// to the next button of the tab chain, where Enter would press a button the user never
+    /// reached. It comes back when the widget does, or goes to the operation list when that
+    /// comes back first and the widget stays disabled (a refused selection).
     QPointer<QWidget> focusWhileDisabled_;
+    /// True while the input that waited during the end of a run is let go by.
+    bool droppingInput_ = false;
     /// The list whose viewport took the last mouse press, and whether that press changed its
     /// row: a click on the row already selected is a selection all the same, as the users'
     /// list boxes report it.

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -22,6 +23,30 @@ QUrl TargetUrl(const std::string& target) {
     QUrl url(ToQ(target));
     if (url.scheme().size() > 1) return url;
     return QUrl::fromLocalFile(ToQ(target));
+}
+
+// Where a folder dialog opens: the folder the field shows, or the nearest folder above it that
+// still exists (a removed project folder), or the user's home when the field is empty.
+QString StartFolder(const std::string& shown) {
+    QString path = QDir::cleanPath(QDir::fromNativeSeparators(ToQ(shown)));
+    while (!path.isEmpty()) {
+        QFileInfo info(path);
+        if (info.isDir()) return info.absoluteFilePath();
+        QString parent = info.absolutePath();
+        if (parent == path) break;
+        path = parent;
+    }
+    return QDir::homePath();
+}
+
+// The platform's own folder dialog where it has one (Qt's otherwise, in the language of the
+// installed translations).
+std::optional<std::string> ChooseFolder(QWidget* parent, const std::string& title, const std::string& startFolder) {
+    QFileDialog dialog(parent, ToQ(title), StartFolder(startFolder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return FromQ(QDir::toNativeSeparators(dialog.selectedFiles().front()));
 }
 
 }  // namespace
@@ -45,21 +70,13 @@ bool QtHost::SetClipboardText(const std::string& text) {
     return true;
 }
 
-std::optional<std::string> QtHost::BrowseForFolder(const std::string& title) {
-    // The desktop's own chooser where the platform has one.
-    QString folder = QFileDialog::getExistingDirectory(window_, ToQ(title), QString(),
-                                                       QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty()) return std::nullopt;
-    return FromQ(QDir::toNativeSeparators(folder));
+std::optional<std::string> QtHost::BrowseForFolder(const std::string& title, const std::string& startFolder) {
+    return ChooseFolder(window_, title, startFolder);
 }
 
-std::optional<std::string> QtHost::PickFolder() {
-    QFileDialog dialog(window_);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return FromQ(QDir::toNativeSeparators(dialog.selectedFiles().front()));
+std::optional<std::string> QtHost::PickFolder(const std::string& title, const std::string& startFolder) {
+    // Qt has one folder dialog; the two pickers of the window differ only in their buttons.
+    return ChooseFolder(window_, title, startFolder);
 }
 
 void QtHost::StartTimer(int timerId, int periodMs) {

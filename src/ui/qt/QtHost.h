@@ -26,8 +26,8 @@ public:
 
     void ShellOpen(const std::string& target) override;
     bool SetClipboardText(const std::string& text) override;
-    std::optional<std::string> BrowseForFolder(const std::string& title) override;
-    std::optional<std::string> PickFolder() override;
+    std::optional<std::string> BrowseForFolder(const std::string& title, const std::string& startFolder) override;
+    std::optional<std::string> PickFolder(const std::string& title, const std::string& startFolder) override;
     void StartTimer(int timerId, int periodMs) override;
     void StopTimer(int timerId) override;
     void PostToUiThread(std::function<void()> call) override;

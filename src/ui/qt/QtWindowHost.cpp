@@ -9,6 +9,7 @@
 #include "ui/FendrelDlg.h"
 #include "ui/qt/MainWindow.h"
 #include "ui/qt/QtHost.h"
+#include "ui/qt/Translations.h"
 
 namespace fendrel::ui::qt {
 
@@ -29,6 +30,7 @@ std::string WhyNoDisplay() {
 int RunQtWindow(WindowRun run) {
     QApplication application(run.argc, run.argv);
     QApplication::setApplicationName(QStringLiteral("Fendrel"));
+    InstallChineseTranslations(application);
     QtHost host;
     CFendrelDlg model({run.app, run.site, run.workstation, host});
     MainWindow window(model);
