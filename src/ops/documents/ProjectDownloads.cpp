@@ -18,7 +18,7 @@ constexpr std::array<const char*, 3> kDrawingPrefixes = {"mechanism", "wire", "u
 /// The local package is replaced by the fetch, never merged with it: the old copy goes first,
 /// and a fetch that fails leaves no file that could pass for the package.
 bool RemoveOldCopy(const std::string& localPath, RunContext& run) {
-    if (!platform::PathExists(localPath) || platform::DeleteOneFile(localPath)) return true;
+    if (!platform::PathExists(localPath) || !platform::DeleteOneFile(localPath)) return true;
     LogFailure(run, fmt::sprintf("  @★★★无法删除本地文件【%s】", localPath));
     return false;
 }
