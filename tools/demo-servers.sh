@@ -1,23 +1,20 @@
 #!/usr/bin/env bash
-# Starts the two demo FTP servers that the built-in site data names: the document server on
-# 127.0.0.1:2121 and the laser transfer station on 127.0.0.1:2122, serving folders under
+# Starts the two demo FTP servers alone, seeded like tools/run.sh seeds them: the document server
+# and the laser transfer station on the loopback ports of the built-in site data (2121, 2122; a
+# free port and a generated site file when one is taken), serving folders under
 # ${FENDREL_DEMO_ROOT:-/tmp/fendrel-demo}. Runs until interrupted (Ctrl+C) or for an hour.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-demo="${FENDREL_DEMO_ROOT:-/tmp/fendrel-demo}"
 "$root/tools/install-deps.sh"
-mkdir -p "$demo/document-server" "$demo/laser-station"
-for dir in pcb spec soft ui bid interview server mechanism wire task knowledge temp update upload; do
-    mkdir -p "$demo/document-server/$dir"
-done
-
-export PYTHONUTF8=1
-server="$root/tests/fixtures/ftp_server.py"
-/usr/bin/python3 "$server" --root "$demo/document-server" --port 2121 --user fdocs1:docs-pass01 \
-    --parent-pid $$ --max-seconds 3600 >/dev/null &
-/usr/bin/python3 "$server" --root "$demo/laser-station" --port 2122 --user laserstat01:laser-pw1 \
-    --parent-pid $$ --max-seconds 3600 >/dev/null &
-trap 'kill $(jobs -p) 2>/dev/null' EXIT
-echo "document server: ftp://127.0.0.1:2121 ($demo/document-server)"
-echo "laser station:   ftp://127.0.0.1:2122 ($demo/laser-station)"
+DEMO_MAX_SECONDS=3600
+# shellcheck source=demo/servers.sh
+source "$root/tools/demo/servers.sh"
+trap demo_stop_servers EXIT
+trap 'exit 130' INT TERM HUP
+demo_start_servers
+site=()
+[ -z "$DEMO_SITE" ] || site=(--site "$DEMO_SITE")
+echo "demo: local demo files in $DEMO_WORKSTATION_DIR; run the program against these servers with"
+echo "      fendrel${site[*]:+ ${site[*]}} --program-dir $DEMO_PROGRAM_DIR --workstation \"BFEBFBFF000A0650|ADMIN-DISK-0001|ADMIN-PC\""
+echo "demo: Ctrl+C stops the servers"
 wait
