@@ -166,6 +166,7 @@ private:
         void SetStatus(std::string_view text) override;
         void AppendFetchedFile(std::string_view line, const std::string& path) override;
         void ReportCounts(const ops::RunCounts& counts) override { dlg_.lastRunCounts_ = counts; }
+        void SetFileType(int item) override { dlg_.controls_.SetSelection(ids::kFileType, item); }
 
     private:
         CFendrelDlg& dlg_;

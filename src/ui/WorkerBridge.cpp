@@ -123,6 +123,9 @@ public:
     void ReportCounts(const ops::RunCounts& counts) override {
         runOnUi_([&view = view_, counts] { view.ReportCounts(counts); });
     }
+    void SetFileType(int item) override {
+        runOnUi_([&view = view_, item] { view.SetFileType(item); });
+    }
     std::stop_token StopToken() const override { return stop_; }
 
     bool Failed() const { return failed_; }

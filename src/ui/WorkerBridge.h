@@ -27,6 +27,7 @@ public:
     virtual void SetStatus(std::string_view text) = 0;
     virtual void AppendFetchedFile(std::string_view line, const std::string& path) = 0;
     virtual void ReportCounts(const ops::RunCounts& counts) = 0;
+    virtual void SetFileType(int item) = 0;
 };
 
 /// Who started a run.

@@ -14,7 +14,7 @@ using ops::RunsOn;
 
 // Operations whose work is not in this build yet; Execute says so for them. Remove an index
 // when its work lands.
-const std::set<int> kNotBuilt = {3, 5, 23, 29, 30};
+const std::set<int> kNotBuilt = {};
 
 TEST(Catalogue, EveryRowHoldsWhatItsOperationNeeds) {
     const auto& rows = ops::BuiltInCatalogue();

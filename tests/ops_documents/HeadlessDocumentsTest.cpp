@@ -69,5 +69,21 @@ TEST_F(HeadlessDocuments, UploadThenAMissingDownloadFails) {
     EXPECT_TRUE(OutputNames().empty());
 }
 
+TEST_F(HeadlessDocuments, TaskAttachmentsAndAnAcceptancePackageByLinks) {
+    tree.MakeFolder("task");
+    WriteFile(In("plan.pdf"), "the plan");
+    const Result upload = Run("--input-folder '" + InputFolder() + "' fendrel://29,0");
+    EXPECT_EQ(upload.status, 0) << upload.output;
+    EXPECT_EQ(tree.Names("task"), (Lines{"file_0_1.pdf", "task_cnt_1.ini"}));
+    EXPECT_EQ(tree.Get("task/file_0_1.pdf"), "the plan");
+
+    WebPlatform admin(tree, kAdminUid);
+    const std::string prepared = admin.Prepare("P2024001_1.zip");
+    const Result download = Run("--output-folder '" + OutputFolder() + "' --code ' p2024001 ' fendrel://23,0");
+    EXPECT_EQ(download.status, 0) << download.output;
+    EXPECT_EQ(OutputNames(), Lines{"P2024001.zip"});
+    EXPECT_EQ(ReadFile(Out("P2024001.zip")), WebPlatform::Content(prepared));
+}
+
 }  // namespace
 }  // namespace fendrel::test

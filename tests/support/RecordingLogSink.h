@@ -29,6 +29,7 @@ public:
         fetched.emplace_back(std::string(line), path);
     }
     void ReportCounts(const ops::RunCounts& reported) override { counts = reported; }
+    void SetFileType(int item) override { fileTypes.push_back(item); }
     std::stop_token StopToken() const override { return stop.get_token(); }
 
     bool Logged(std::string_view line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
@@ -38,6 +39,7 @@ public:
     std::vector<std::string> statuses;
     std::vector<std::pair<std::string, std::string>> fetched;  ///< line, path
     ops::RunCounts counts;
+    std::vector<int> fileTypes;  ///< every item the run asked the file-type box to show
     bool failed = false;
     std::stop_source stop;
 };

@@ -74,10 +74,14 @@ TEST_F(Dispatch, OperationsNotInThisBuildSayItAndGiveTheControlsBack) {
         Persona persona;
         int op;
     };
+    // Every operation is built; a catalogue without some of the works stands for a build that
+    // lacks them.
+    auto catalogue = ops::BuiltInCatalogue();
+    for (int op : {29, 3, 5}) catalogue[static_cast<std::size_t>(op)].launcher = nullptr;
     for (const Case& c : {Case{personas::kAdministrator, 29}, Case{personas::kAdministrator, 3},
                           Case{personas::kMechanical, 5}}) {
         SCOPED_TRACE(c.op);
-        Start(c.persona);
+        Start(c.persona, "", catalogue);
         Select(c.op);
         std::size_t before = LogSize();
         dlg->Execute();

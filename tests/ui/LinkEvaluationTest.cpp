@@ -12,7 +12,6 @@ namespace {
 using namespace ui::ids;
 using Lines = std::vector<std::string>;
 
-std::string NotAvailable(int op) { return fmt::format("★★★此版本尚未包含该操作【{}】{}", op, ops::OperationLabel(op)); }
 const std::string kAuto = "◆◆◆◆◆◆◆◆◆◆◆已自动执行！◆◆◆◆◆◆◆◆◆◆◆";
 
 struct LinkCase {
@@ -32,7 +31,7 @@ TEST_F(LinkEvaluation, LinksOfEveryShape) {
     const std::string bigText(64 * 1024, 'A');
     const LinkCase cases[] = {
         {"as browsers pass it", personas::kMechanical, "\"fendrel://5,1,ABC/\"",
-         {"程序参数：5,1,ABC", "参数0：[5]", "参数1：[1]", "参数2：[ABC]", "下拉框设置：1", kAuto, NotAvailable(5)},
+         {"程序参数：5,1,ABC", "参数0：[5]", "参数1：[1]", "参数2：[ABC]", "下拉框设置：1", kAuto, "★★★选择的输出文件夹不能为空"},
          5, "ABC", true},
         {"empty piece moves the code forward into the type index", personas::kMechanical, "fendrel://5,,ABC",
          {"程序参数：5,,ABC", "参数0：[5]", "参数1：[ABC]", "★★★参数1不是类型编号，未执行：[ABC]"}, 5, "", false},

@@ -31,6 +31,10 @@ public:
     /// Appends `line` to the activity log; selecting that line later opens `path`.
     virtual void ReportFetchedFile(std::string_view line, const std::string& path) = 0;
     virtual void ReportCounts(const RunCounts& counts) = 0;
+    /// Shows item `item` of the file-type box 1001 (0 PDF, 1 DXF, 2 ZIP): a run that uses
+    /// another file type than the one chosen says so where the user chose it. A host without
+    /// the box has nothing to show.
+    virtual void SetFileType(int /*item*/) {}
     /// Set when the window closes or the host asks the run to stop. Check it between files;
     /// a running transfer is aborted through the FTP client (see RunFtpClient).
     virtual std::stop_token StopToken() const = 0;

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "ops/documents/Attachments.h"
+#include "ops/documents/DrawingUpload.h"
+#include "ops/documents/ProjectDownloads.h"
 #include "ops/documents/TypedDownloads.h"
 #include "ops/documents/TypedUploads.h"
 
@@ -203,7 +206,8 @@ std::vector<OperationRow> Rows() {
          .allowed = rules::DrawingUpload,
          .checks = [](Checker& check) { check.Folder(FolderRole::Input); },
          .typeItems = {"机械图纸", "线束图纸", "ＵＩ图纸"},
-         .help = kHelp3},
+         .help = kHelp3,
+         .launcher = DrawingUploadLauncher()},
         {.index = 5,
          .label = "★【公用】图纸下载●",
          .runs = RunsOn::Launcher,
@@ -212,7 +216,8 @@ std::vector<OperationRow> Rows() {
          .checks = [](Checker& check) { check.Folder(FolderRole::Output).ProjectNumber(); },
          .linkFields = app::LinkFields::TypeAndCode,
          .typeItems = {"机械图纸", "线束图纸", "ＵＩ图纸"},
-         .help = kHelp5},
+         .help = kHelp5,
+         .launcher = ProjectDownloadLauncher()},
         {.index = 13,
          .label = "★【设计】ＰＣＢ上传●",
          .runs = RunsOn::Worker,
@@ -316,7 +321,8 @@ std::vector<OperationRow> Rows() {
          .fieldGroups = fields::kOutputFolder | fields::kCode,
          .allowed = rules::HasDepartment,
          .checks = [](Checker& check) { check.Folder(FolderRole::Output).ProjectNumber(); },
-         .help = kHelp23},
+         .help = kHelp23,
+         .launcher = ProjectDownloadLauncher()},
         {.index = 24,
          .label = "★【人事】面试上传●",
          .runs = RunsOn::Worker,
@@ -373,14 +379,16 @@ std::vector<OperationRow> Rows() {
          .fieldGroups = fields::kInputFolder,
          .allowed = rules::UidGiven,
          .checks = [](Checker& check) { check.Folder(FolderRole::Input); },
-         .help = kHelp29},
+         .help = kHelp29,
+         .launcher = AttachmentUploadLauncher()},
         {.index = 30,
          .label = "★【上传】知识库※●",
          .runs = RunsOn::Launcher,
          .fieldGroups = fields::kInputFolder,
          .allowed = rules::UidGiven,
          .checks = [](Checker& check) { check.Folder(FolderRole::Input); },
-         .help = kHelp30},
+         .help = kHelp30,
+         .launcher = AttachmentUploadLauncher()},
     };
 }
 
