@@ -21,7 +21,9 @@ class CountdownTest : public StationFixture {
 protected:
     ops::OperationInputs CountingInputs(int operation, std::shared_ptr<Countdown> countdown) const {
         ops::OperationInputs inputs = Inputs(operation, "P12345");
-        inputs.ftp.timeoutSeconds = 2;
+        // Long enough that a busy machine's server still answers in time: only the failures the
+        // countdown makes may end a step.
+        inputs.ftp.timeoutSeconds = 5;
         inputs.ftp.makeControlSocket = CountdownSockets(std::move(countdown));
         return inputs;
     }

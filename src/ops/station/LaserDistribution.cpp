@@ -149,12 +149,7 @@ void RunLaserDistribution(const OperationInputs& inputs, RunContext& run) {
 
     RunFtpClient client(inputs.ftp, run);
     LastClientError error(*client);
-    run.AppendLog("  @开始连接...");
-    if (!client.LogOn(inputs.laserStation)) {
-        LogFailureLine(run, "  @★★★连接失败");
-        return;
-    }
-    run.AppendLog("  @登录FTP成功");
+    if (!LogOnToStation(client, inputs, run)) return;
 
     DrawingNumberReader numberOf(run);
     Distribution distribution{inputs, run, *client, error, files, numberOf};

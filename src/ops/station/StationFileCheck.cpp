@@ -14,12 +14,7 @@ void RunStationFileCheck(const OperationInputs& inputs, RunContext& run) {
     RunBanners banners(run);
     RunFtpClient client(inputs.ftp, run);
     LastClientError error(*client);
-    run.AppendLog("  @开始连接...");
-    if (!client.LogOn(inputs.laserStation)) {
-        LogFailureLine(run, "  @★★★连接失败");
-        return;
-    }
-    run.AppendLog("  @登录FTP成功");
+    if (!LogOnToStation(client, inputs, run)) return;
     std::vector<std::string> entries;
     if (!client->ListLines(folder, entries)) {
         if (!StoppedHere(run) && !ConnectionLost(*client, error, run)) LogFailureLine(run, "★★★@获取列表失败-" + folder);

@@ -48,6 +48,16 @@ bool ConnectionLost(nsFTP::CFTPClient& client, const LastClientError& error, Run
     return true;
 }
 
+bool LogOnToStation(RunFtpClient& client, const OperationInputs& inputs, RunContext& run) {
+    run.AppendLog("  @开始连接...");
+    if (!client.LogOn(inputs.laserStation)) {
+        LogFailureLine(run, "  @★★★连接失败");
+        return false;
+    }
+    run.AppendLog("  @登录FTP成功");
+    return true;
+}
+
 void LogOffIfConnected(nsFTP::CFTPClient& client) {
     if (client.IsConnected()) client.LogOff();
 }

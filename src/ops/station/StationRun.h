@@ -9,6 +9,7 @@
 #include "ftp/ClientObserver.h"
 #include "ftp/FTPClient.h"
 #include "ops/common/OperationRow.h"
+#include "ops/common/RunFtpClient.h"
 
 namespace fendrel::ops::station {
 
@@ -57,6 +58,10 @@ private:
 /// error and returns true. Every later command would fail the same way, so the run ends there
 /// instead of writing a failure line per remaining file.
 bool ConnectionLost(nsFTP::CFTPClient& client, const LastClientError& error, RunContext& run);
+
+/// "  @开始连接...", the logon with the laser-station profile, then "  @登录FTP成功", or the
+/// failure line; false when the run cannot go on.
+bool LogOnToStation(RunFtpClient& client, const OperationInputs& inputs, RunContext& run);
 
 /// LogOff when still connected.
 void LogOffIfConnected(nsFTP::CFTPClient& client);
