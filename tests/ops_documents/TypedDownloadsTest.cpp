@@ -51,8 +51,8 @@ TEST_F(TypedDownloads, EachKindFetchesItsPreparedFile) {
         std::string prepared;
     };
     const Case cases[] = {
-        {"specification tools", 16, "AB12345678", 2, platform.PrepareSpecification("AB12345678", 2)},
-        {"specification english", 16, "AB12345678", 1, platform.PrepareSpecification("AB12345678", 1)},
+        {"data sheet tools", 16, "AB12345678", 2, platform.PrepareDataSheet("AB12345678", 2)},
+        {"data sheet english", 16, "AB12345678", 1, platform.PrepareDataSheet("AB12345678", 1)},
         {"ui by a GBK code", 20, "甲乙丙丁戊", 0, platform.PrepareUi("甲乙丙丁戊", 0)},
         {"software", 18, "15", -1, platform.PrepareSoftware(15)},
         {"bid price book", 22, "15", 1, platform.PrepareBid(15, 1)},

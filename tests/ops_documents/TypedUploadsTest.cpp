@@ -87,7 +87,7 @@ TEST_F(TypedUploads, AFileThatCannotBeOpenedIsCountedAndTheRestGoOn) {
     WriteFile(In("1.zip"), "one");
     std::filesystem::create_symlink(local / "nowhere", In("2.zip"));
     WriteFile(In("3.zip"), "three");
-    WriteFile(In("specification.pdf"), "not a zip");
+    WriteFile(In("datasheet.pdf"), "not a zip");
 
     Upload(17);
 

@@ -8,7 +8,7 @@ std::string WebPlatform::PreparePcb(std::string_view code, int typeIndex) {
     return Prepare(fmt::format("pcb_{}_{}_{}.zip", code, typeIndex + 1, uid_));
 }
 
-std::string WebPlatform::PrepareSpecification(std::string_view code, int typeIndex) {
+std::string WebPlatform::PrepareDataSheet(std::string_view code, int typeIndex) {
     if (typeIndex == 2) return Prepare(fmt::format("spec_{}_3_{}.zip", code, uid_));
     return Prepare(fmt::format("spec_{}_{}_{}.docx", code, typeIndex + 1, uid_));
 }

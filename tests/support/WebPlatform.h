@@ -21,7 +21,7 @@ public:
     // Each returns the name of the prepared file in "/temp". Type indexes are the zero-based
     // items of the window's type selector.
     std::string PreparePcb(std::string_view materialCode, int typeIndex);
-    std::string PrepareSpecification(std::string_view materialCode, int typeIndex);
+    std::string PrepareDataSheet(std::string_view materialCode, int typeIndex);
     std::string PrepareUi(std::string_view materialCode, int typeIndex);
     std::string PrepareSoftware(int id);
     std::string PrepareBid(int id, int typeIndex);

@@ -26,8 +26,8 @@ def prepared_names(uid):
     return [
         ("pcb_%s_1_%s.zip" % (DEMO_CODE, u), "zip"),       # PCB download, type index 0
         ("pcb_%s_2_%s.zip" % (DEMO_CODE, u), "zip"),       # type index 1
-        ("spec_%s_1_%s.docx" % (DEMO_CODE, u), "zip"),     # specification, Chinese version
-        ("spec_%s_3_%s.zip" % (DEMO_CODE, u), "zip"),      # specification, test tools
+        ("spec_%s_1_%s.docx" % (DEMO_CODE, u), "zip"),     # data sheet, Chinese version
+        ("spec_%s_3_%s.zip" % (DEMO_CODE, u), "zip"),      # data sheet, test tools
         ("ui_%s_1_%s.zip" % (DEMO_CODE, u), "zip"),
         ("software_%d_%s.zip" % (DEMO_SOFTWARE_ID, u), "zip"),
         ("bid_%d_%s.zip" % (DEMO_BID_ID, u), "zip"),

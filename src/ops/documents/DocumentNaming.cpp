@@ -63,7 +63,7 @@ std::string PcbUpload(const NamingInputs& in, std::string_view fileName, ILogSin
     return fmt::sprintf("%s_%s_%s.zip", pieces[0], pieces[1], in.uid);
 }
 
-std::string SpecificationUpload(const NamingInputs& in, std::string_view fileName, ILogSink& log) {
+std::string DataSheetUpload(const NamingInputs& in, std::string_view fileName, ILogSink& log) {
     std::string name = text::Trim(text::AsciiUpper(fileName));
     if (!name.ends_with(".ZIP") && !name.ends_with("DOCX")) {
         log.AppendLog(fmt::sprintf("  @★★★文件后缀名非ZIP或者DOCX文件！【%s】-%s", name, name));
@@ -259,7 +259,7 @@ std::string MakeRemoteName(const NamingInputs& in, std::string_view fileName, IL
     }
     switch (in.operation) {
         case 13: return PcbUpload(in, fileName, log);
-        case 15: return SpecificationUpload(in, fileName, log);
+        case 15: return DataSheetUpload(in, fileName, log);
         case 17: return RecordUpload(in, fileName, "  @★★★【%s】文件名-版本管理对应的ID-是数字切大于0", log);
         case 19: return UiUpload(in, fileName, log);
         case 21: return RecordUpload(in, fileName, "  @★★★【%s】文件名-招标信息对应的ID-是数字切大于0", log);

@@ -28,7 +28,7 @@ NamingInputs NamingInputsOf(const OperationInputs& inputs);
 /// The remote name of `fileName` (uploads: the bare local name; downloads: ignored, pass "")
 /// under the rules of `in.operation`, or the empty text when the input is rejected. Every
 /// rejection is logged except the silent ones: an operation outside the typed documents, a
-/// specification download with a type other than 0, 1 or 2, and an empty code for the
+/// data-sheet download with a type other than 0, 1 or 2, and an empty code for the
 /// downloads by record ID. Operation 28 also writes the name to save the file under locally
 /// to `localSaveName` (when given).
 std::string MakeRemoteName(const NamingInputs& in, std::string_view fileName, ILogSink& log,

@@ -1,6 +1,6 @@
 #pragma once
 // The typed document downloads: a file the web platform has prepared in the document server's
-// "/temp" is fetched into the output folder, by material code (PCB, specification, UI), by
+// "/temp" is fetched into the output folder, by material code (PCB, data sheet, UI), by
 // record ID or a list of IDs (software, bid, interview, certificate), or as a single file of a
 // chosen kind.
 #include "ops/common/OperationContext.h"

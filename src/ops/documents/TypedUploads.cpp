@@ -24,7 +24,7 @@ constexpr const char* kNoFileFound = "  @★★★文件夹下未遍历到文件
 constexpr const char* kNoValidName = "  @★★★文件名非法未执行上传操作";
 
 // The upper- and lower-case patterns list the same files (matching ignores case); the
-// specification upload lists everything and lets the naming rule judge the extension.
+// data-sheet upload lists everything and lets the naming rule judge the extension.
 constexpr std::array<UploadKind, 7> kKinds = {{
     {13, "pcb", "*.ZIP", "ZIP", kNoFileFound},
     {15, "spec", "*.*", "ZIP", kNoFileFound},

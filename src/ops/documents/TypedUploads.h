@@ -1,5 +1,5 @@
 #pragma once
-// The typed document uploads (PCB packages, specifications, software, UI artwork, bid,
+// The typed document uploads (PCB packages, data sheets, software, UI artwork, bid,
 // interview and certificate packages): every accepted file of the input folder goes to the
 // kind's directory on the document server under the name the web platform expects.
 #include "ops/common/OperationContext.h"
