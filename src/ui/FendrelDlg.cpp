@@ -346,7 +346,7 @@ void CFendrelDlg::OnTimer(int timerId) {
         // Once only; a left-over updater is removed before the check may fetch a new one.
         context_.host.StopTimer(timers::kVersionCheck);
         if (platform::PathExists(context_.app.updaterPath)) platform::DeleteOneFile(context_.app.updaterPath);
-        StartVersionCheck(RunKind::Background);
+        StartStartupVersionCheck();
         break;
     case timers::kMarquee:
         MarqueeStep();

@@ -180,7 +180,8 @@ private:
     void ApplyPresets(const OperationRow& row, ops::Notices& notices);
     void Dispatch(const OperationRow& row);
     void StartWorker(const OperationRow& row, ops::OperationWork work);
-    void StartVersionCheck(RunKind kind);
+    /// The check the start-up timer runs beside whatever the user starts.
+    void StartStartupVersionCheck();
     void FinishRun(int operationIndex, ops::Outcome outcome);
     void ReportNotAvailable(int index);
     void GiveControlsBack();

@@ -203,14 +203,14 @@ void CFendrelDlg::FinishRun(int operationIndex, ops::Outcome outcome) {
     controls_.AnnounceWorkerFinished();
 }
 
-void CFendrelDlg::StartVersionCheck(RunKind kind) {
+void CFendrelDlg::StartStartupVersionCheck() {
     const OperationRow* row = RowOf(7);
     if (!row || !row->work || worker_.VersionCheckUnderWay()) return;
     ops::OperationInputs inputs = TakeSnapshot();
     inputs.operationIndex = 7;
     inputs.operationLabel = row->label;
     // The start-up check gives the controls back when it ends, unless a user's run holds them.
-    worker_.Start(kind, true, std::move(inputs), row->work, runView_, [this](ops::Outcome) {
+    worker_.Start(RunKind::Background, true, std::move(inputs), row->work, runView_, [this](ops::Outcome) {
         if (!RunUnderWay()) GiveControlsBack();
     });
 }
