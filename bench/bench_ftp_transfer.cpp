@@ -1,14 +1,22 @@
-// Upload and download throughput of the FTP client against the real test server (pyftpdlib on
-// loopback, active mode), next to curl in active mode against the same server.
+// Upload and download throughput of the FTP client on loopback in active mode, next to curl in
+// active mode against the same server: first the test server (pyftpdlib), then Debian's vsftpd
+// where it is installed (tools/bench.sh installs it).
 //
 //     bench_ftp_transfer [MiB [runs]]     (default 256 MiB, 5 runs)
 //
 // The client runs with its default block size, with 2048-byte blocks, and with an observer
 // attached (which makes it move every byte through its own buffer, block by block); each
-// ratio is that row's rate over curl's in the same run. Every transfer starts from an empty target and is checked for its size.
-// The machine is shared and its load changes from second to second, so each run moves every
-// row once, one right after the other, and the ratios to curl are taken within a run; the
-// report gives the lowest, the median and the highest of the runs.
+// ratio is that row's rate over curl's in the same run. Every transfer starts from an empty
+// target and is checked for its size. The machine is shared and its load changes from second
+// to second, so each run moves every row once, one right after the other, and the ratios to
+// curl are taken within a run; the report gives the lowest, the median and the highest of the
+// runs.
+//
+// "server busy" is the server's processor time over the transfer's wall-clock time. Near 1 the
+// single-threaded server is the bottleneck: no client, curl included, can move the bytes faster
+// against it, and the ratio to curl only shows which sender costs the server less per byte.
+// On an upload every server copies each byte twice (from the connection, into its file), so the
+// upload ratio is bounded by how close curl already comes to that server's own limit.
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -26,6 +34,7 @@
 
 #include "ftp/FTPClient.h"
 #include "ftp/socket/BlockingSocket.h"
+#include "VsftpdServer.h"
 #include "support/RealFtpServer.h"
 
 namespace {
@@ -40,6 +49,15 @@ double Seconds(const std::function<bool()>& run, bool& ok, double& processorSeco
     ok = run();
     processorSeconds = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor seconds a process has had so far, from the scheduler's own nanosecond count; 0
+// where the system does not tell. The test server is one Python process with one busy thread.
+double ProcessorSecondsOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    unsigned long long nanoseconds = 0;
+    in >> nanoseconds;
+    return static_cast<double>(nanoseconds) / 1e9;
 }
 
 void WriteTestFile(const std::string& path, std::uintmax_t bytes) {
@@ -64,6 +82,7 @@ struct Row {
     std::string name;
     std::vector<double> rates;  // MiB/s, one per run
     std::vector<double> processor;  // seconds of this process's processor time, one per run
+    std::vector<double> serverBusy;  // the server's processor time over the wall-clock time, one per run
     bool ok = false;
 };
 
@@ -79,36 +98,37 @@ Spread SpreadOf(std::vector<double> values) {
     return {values.front(), median, values.back()};
 }
 
-}  // namespace
+// One server the table runs against: how to log on, the folder that uploads go to (remote and
+// on disk), and the process whose processor time is read.
+struct Target {
+    std::string name;
+    nsFTP::LogonSettings logon;
+    std::string remoteFolder;  ///< "" or "folder/"
+    std::string diskFolder;
+    pid_t pid = -1;  ///< -1: a server whose work is done in processes of its own, not measured
+};
 
-int main(int argc, char** argv) {
-    const std::uintmax_t mebibytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
+// Runs every row against `target` `runs` times and prints the table; false when a transfer failed.
+bool Measure(const Target& target, const std::string& source, const std::string& work, std::uintmax_t mebibytes,
+             int runs) {
     const std::uintmax_t bytes = mebibytes << 20;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-
-    RealFtpServer server;
-    if (!server.Started()) {
-        fmt::print(stderr, "FTP server did not start: {}\n", server.Error());
-        return 1;
-    }
-    const std::string work = server.Root() + "/../local";
-    std::filesystem::create_directories(work);
-    const std::string source = work + "/source.bin";
-    WriteTestFile(source, bytes);
-    const nsFTP::LogonSettings logon = server.Logon();
-    const std::string url = fmt::format("ftp://{}:{}@127.0.0.1:{}/", logon.user, logon.password, logon.port);
+    const nsFTP::LogonSettings& logon = target.logon;
+    const std::string url = fmt::format("ftp://{}:{}@127.0.0.1:{}/{}", logon.user, logon.password, logon.port,
+                                        target.remoteFolder);
+    auto onDisk = [&](const std::string& remote) { return target.diskFolder + "/" + remote; };
 
     // An attached observer is shown every block, so the client moves the bytes through its own
-    // buffer; without one it lets the system move them between the file and the connection.
+    // buffer; without one the socket moves them between the file and the connection itself.
     nsFTP::ClientObserver watcher;
     auto clientUpload = [&](std::size_t block, const std::string& remote, bool observed) {
         return [&, block, remote, observed] {
-            std::filesystem::remove(server.Root() + "/" + remote);  // resume would skip the transfer
+            std::filesystem::remove(onDisk(remote));  // resume would skip the transfer
             nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 30, block);
             if (observed) client.AttachObserver(&watcher);
             return client.LogOn(logon) &&
-                   client.UploadFromFile(source, remote, nsFTP::TransferRepresentation::Image()) == 0 &&
-                   SizeOf(server.Root() + "/" + remote) == bytes;
+                   client.UploadFromFile(source, target.remoteFolder + remote, nsFTP::TransferRepresentation::Image()) ==
+                       0 &&
+                   SizeOf(onDisk(remote)) == bytes;
         };
     };
     auto clientDownload = [&](std::size_t block, const std::string& remote, const std::string& local, bool observed) {
@@ -117,7 +137,8 @@ int main(int argc, char** argv) {
             nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 30, block);
             if (observed) client.AttachObserver(&watcher);
             return client.LogOn(logon) &&
-                   client.DownloadToFile(remote, local, nsFTP::TransferRepresentation::Image()) && SizeOf(local) == bytes;
+                   client.DownloadToFile(target.remoteFolder + remote, local, nsFTP::TransferRepresentation::Image()) &&
+                   SizeOf(local) == bytes;
         };
     };
     auto curl = [&](const std::string& arguments, const std::string& check) {
@@ -132,7 +153,7 @@ int main(int argc, char** argv) {
     const std::size_t standard = nsFTP::CFTPClient::kDefaultBufferSize;
     const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
         {"client upload (default blocks)", clientUpload(standard, "client.bin", false)},
-        {"curl upload", curl("-T " + source + " " + url + "curl.bin", server.Root() + "/curl.bin")},
+        {"curl upload", curl("-T " + source + " " + url + "curl.bin", onDisk("curl.bin"))},
         {"client upload (2048-byte blocks)", clientUpload(2048, "client2k.bin", false)},
         {"client upload (default, observed)", clientUpload(standard, "observed.bin", true)},
         {"client download (default blocks)", clientDownload(standard, "client.bin", down, false)},
@@ -143,9 +164,9 @@ int main(int argc, char** argv) {
     // Each client row against the curl row of its direction.
     const std::vector<std::pair<std::size_t, std::size_t>> pairs = {{0, 1}, {2, 1}, {3, 1}, {4, 5}, {6, 5}, {7, 5}};
 
-    fmt::print("FTP transfer of {} MiB over loopback, active mode, pyftpdlib server, {} runs\n", mebibytes, runs);
+    fmt::print("FTP transfer of {} MiB over loopback, active mode, {} server, {} runs\n", mebibytes, target.name, runs);
     std::vector<Row> rows;
-    for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, {}, true});
+    for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, {}, {}, true});
     std::vector<std::vector<double>> ratios(pairs.size());
     for (int run = 0; run < runs; ++run) {
         std::vector<double> rate(cases.size());
@@ -157,7 +178,9 @@ int main(int argc, char** argv) {
                 std::filesystem::remove(down);
                 bool ok = false;
                 double processor = 0;
+                const double serverBefore = ProcessorSecondsOf(target.pid);
                 const double seconds = Seconds(cases[i].second, ok, processor);
+                rows[i].serverBusy.push_back((ProcessorSecondsOf(target.pid) - serverBefore) / seconds);
                 rows[i].processor.push_back(processor);
                 rows[i].ok = rows[i].ok && ok;
                 rate[i] = static_cast<double>(mebibytes) / seconds;
@@ -166,11 +189,13 @@ int main(int argc, char** argv) {
         }
         for (std::size_t p = 0; p < pairs.size(); ++p) ratios[p].push_back(rate[pairs[p].first] / rate[pairs[p].second]);
     }
-    fmt::print("  {:<36} {:>8} {:>8} {:>8}  (MiB/s)   client CPU s (median)\n", "", "min", "median", "max");
+    fmt::print("  {:<36} {:>8} {:>8} {:>8}  (MiB/s)   client CPU s   server busy (medians)\n", "", "min", "median",
+               "max");
     for (Row& row : rows) {
         const Spread s = SpreadOf(row.rates);
-        fmt::print("  {:<36} {:>8.1f} {:>8.1f} {:>8.1f}   {:>8.3f}{}\n", row.name, s.min, s.median, s.max,
-                   SpreadOf(row.processor).median, row.ok ? "" : "  FAILED");
+        const std::string busy = target.pid > 0 ? fmt::format("{:.2f}", SpreadOf(row.serverBusy).median) : "-";
+        fmt::print("  {:<36} {:>8.1f} {:>8.1f} {:>8.1f}   {:>12.3f}   {:>11}{}\n", row.name, s.min, s.median, s.max,
+                   SpreadOf(row.processor).median, busy, row.ok ? "" : "  FAILED");
     }
     for (std::size_t p = 0; p < pairs.size(); ++p) {
         const Spread s = SpreadOf(ratios[p]);
@@ -179,6 +204,43 @@ int main(int argc, char** argv) {
                    fmt::join(ratios[p], " "));
     }
     for (const Row& row : rows)
-        if (!row.ok) return 1;
-    return 0;
+        if (!row.ok) return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::uintmax_t mebibytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 256;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+
+    // Both servers, the source file and the downloads live in memory where the system offers a
+    // memory file system: this machine's disk writes back gigabytes behind the benchmark and
+    // would throttle whichever row happens to run then. Set TMPDIR to measure on a disk.
+    std::error_code noMemoryFolder;
+    if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm", noMemoryFolder))
+        ::setenv("TMPDIR", "/dev/shm", 0);
+    fmt::print("Files in {}\n\n", std::filesystem::temp_directory_path().string());
+
+    RealFtpServer server;
+    if (!server.Started()) {
+        fmt::print(stderr, "FTP server did not start: {}\n", server.Error());
+        return 1;
+    }
+    const std::string work = server.Root() + "/../local";
+    std::filesystem::create_directories(work);
+    const std::string source = work + "/source.bin";
+    WriteTestFile(source, mebibytes << 20);
+
+    bool ok = Measure({"pyftpdlib", server.Logon(), "", server.Root(), server.Pid()}, source, work, mebibytes, runs);
+    fendrel::bench::VsftpdServer vsftpd;
+    if (vsftpd.Started()) {
+        fmt::print("\n");
+        ok = Measure({"vsftpd", vsftpd.Logon(), "in/", vsftpd.UploadFolder(), -1}, source, work, mebibytes,
+                     runs) &&
+             ok;
+    } else {
+        fmt::print("\nvsftpd rows skipped: {}\n", vsftpd.Error());
+    }
+    return ok ? 0 : 1;
 }

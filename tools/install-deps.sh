@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Fendrel need; only the missing
-# ones, so a second run costs nothing. Run as root (or with sudo available).
+# Installs the Debian packages that building, running and testing Fendrel need, and any further
+# packages named as arguments (tools/bench.sh adds its own); only the missing ones, so a second
+# run costs nothing. Run as root (or with sudo available).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pyftpdlib curl
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -28,8 +28,8 @@ std::string SystemMessage(int error) { return std::error_code(error, std::generi
 
 using Clock = std::chrono::steady_clock;
 
-// The piece a transfer hands to the system at once when it moves bytes straight between a file
-// and the connection.
+// The piece a transfer hands to the socket at once when it moves bytes between a file and the
+// connection without observers.
 constexpr std::size_t kDirectSendBytes = 1 << 20;
 
 // A wait that ran out, as opposed to a connection that failed: the server has stopped answering.
@@ -329,10 +329,11 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
     transferring_ = true;
     try {
         bool readable = true;
-        // Observers are shown every block that goes out. Without any, the bytes of a file go
-        // from the file to the connection without a copy through this process where the
-        // system can do that, in pieces large enough to cost few calls and small enough for
-        // an abort to be noticed soon.
+        // Observers are shown every block that goes out. Without any, the socket moves the
+        // file itself, in pieces large enough to cost few calls and small enough for an abort
+        // to be noticed soon. (The system's file-to-socket copy, sendfile, was tried here and
+        // dropped: loopback receivers took its page-sized pieces about a quarter slower than
+        // plain sends of the same bytes.)
         if (std::FILE* file = observers_.empty() ? stream.FileForSend() : nullptr) {
             const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
             while (!abortRequested_ && dataSocket.SendFile(file, piece, timeoutSeconds_) == piece) {

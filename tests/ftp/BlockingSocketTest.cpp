@@ -105,6 +105,16 @@ TEST(BlockingSocket, SendLargerThanTheSystemBufferArrivesWhole) {
     EXPECT_TRUE(received == data);
 }
 
+// A peer that has stopped reading: the send fails as a time-out once the system's buffers are
+// full, instead of waiting for room for ever; the socket stays open for the caller to close.
+TEST(BlockingSocket, SendToAPeerThatStoppedReadingTimesOut) {
+    Pair pair;
+    const std::string data(64 << 20, 'x');
+    const auto e = Thrown([&] { pair.client.Send(data.data(), data.size(), 1); });
+    EXPECT_EQ(e.Label(), "Send timeout");
+    EXPECT_NE(pair.client.Handle(), nsSocket::kInvalidHandle);
+}
+
 TEST(BlockingSocket, HasPendingInputSeesBufferedBytes) {
     Pair pair;
     EXPECT_FALSE(pair.client.HasPendingInput());

@@ -156,8 +156,8 @@ TEST_F(RealServer, ResumeSendsOnlyTheMissingPart) {
     }
 }
 
-// Without observers a transfer moves the bytes between the file and the connection without the
-// client's buffer, in pieces of 1 MiB: a file of several pieces and a tail, whole and resumed.
+// Without observers the socket moves the bytes between the file and the connection itself, in
+// pieces of 1 MiB: a file of several pieces and a tail, whole and resumed.
 TEST_F(RealServer, TransfersWithoutObserversGoStraightBetweenFileAndConnection) {
     client_.DetachObserver(&observer_);
     const std::string content = RandomBytes(3 * 1024 * 1024 + 4321, 4);

@@ -46,6 +46,8 @@ public:
     /// Why the server did not start.
     const std::string& Error() const { return error_; }
     std::uint16_t Port() const { return port_; }
+    /// The server's process, for benchmarks that read its processor time.
+    pid_t Pid() const { return pid_; }
     /// The server's root folder on disk.
     const std::string& Root() const { return root_; }
     /// The home folder of `user` on disk.

@@ -6,9 +6,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#if defined(__linux__)
-#include <sys/sendfile.h>
-#endif
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -163,62 +161,29 @@ bool CBlockingSocket::Accept(IBlockingSocket& target, SocketAddress& peer, std::
 }
 
 std::size_t CBlockingSocket::Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) {
+    // A blocking send hands over as much as the connection takes and sleeps in the system until
+    // there is room for more: the fewest calls and wake-ups per block, which is what keeps a
+    // loopback peer busy (a poll before every non-blocking send cost uploads about 15 percent).
+    // SO_SNDTIMEO limits each of its waits for room, so a peer that has stopped reading still
+    // fails the send after the time-out. 0 s would mean no limit to the system; it is the
+    // shortest wait instead.
+    timeval limit{};
+    limit.tv_sec = static_cast<time_t>(timeoutSeconds);
+    if (timeoutSeconds == 0) limit.tv_usec = 1;
+    if (::setsockopt(handle_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) Fail("Send");
     const char* next = static_cast<const char*>(bytes);
     std::size_t sent = 0;
     while (sent < length) {
-        if (WaitFor(handle_, POLLOUT, ToMilliseconds(timeoutSeconds)) == 0) Fail("Send timeout", 0);
         // MSG_NOSIGNAL: a peer that went away is an error of this call, not a process signal.
-        // MSG_DONTWAIT: a blocking send would wait for room for all of the rest, without
-        // limit; this one takes what fits and the loop waits, with its limit, for more room.
-        const ssize_t count = ::send(handle_, next + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t count = ::send(handle_, next + sent, length - sent, MSG_NOSIGNAL);
         if (count < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) Fail("Send timeout", 0);
             Fail("Send");
         }
         sent += static_cast<std::size_t>(count);
     }
     return sent;
-}
-
-std::size_t CBlockingSocket::SendFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) {
-#if defined(__linux__)
-    const int source = ::fileno(file);
-    off_t position = ::ftello(file);
-    if (source < 0 || position < 0) return IBlockingSocket::SendFile(file, length, timeoutSeconds);
-    // Like Send, every pass takes what fits without blocking and then waits, with the limit,
-    // for more room; sendfile has no flag for that, so the socket does not block meanwhile.
-    const int flags = ::fcntl(handle_, F_GETFL);
-    if (flags < 0 || ::fcntl(handle_, F_SETFL, flags | O_NONBLOCK) != 0) Fail("Send");
-    std::size_t sent = 0;
-    int error = 0;
-    const char* label = "Send";
-    while (sent < length) {
-        if (WaitFor(handle_, POLLOUT, ToMilliseconds(timeoutSeconds)) == 0) {
-            label = "Send timeout";
-            break;
-        }
-        const ssize_t count = ::sendfile(handle_, source, &position, length - sent);
-        if (count < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            error = errno;
-            break;
-        }
-        if (count == 0) break;  // the end of the file
-        sent += static_cast<std::size_t>(count);
-    }
-    ::fcntl(handle_, F_SETFL, flags);
-    // sendfile read the file past the stream's position; the stream continues behind it.
-    ::fseeko(file, position, SEEK_SET);
-    if (std::strcmp(label, "Send timeout") == 0) Fail(label, 0);
-    if (error == EINVAL || error == ENOSYS) {
-        // A file the system cannot send from (a pipe, say) is sent in blocks.
-        if (sent == 0) return IBlockingSocket::SendFile(file, length, timeoutSeconds);
-    }
-    if (error != 0) Fail(label, error);
-    return sent;
-#else
-    return IBlockingSocket::SendFile(file, length, timeoutSeconds);
-#endif
 }
 
 std::size_t CBlockingSocket::ReceiveFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) {

@@ -24,8 +24,6 @@ public:
                 const IBlockingSocket* watched = nullptr) override;
     void Close() override;
     std::size_t Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) override;
-    /// The system copies from the file to the connection (sendfile) where it can.
-    std::size_t SendFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) override;
     /// The system moves the bytes from the connection to the file (splice) where it can.
     std::size_t ReceiveFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds) override;
     std::size_t Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) override;

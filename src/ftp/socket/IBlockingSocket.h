@@ -46,9 +46,8 @@ public:
     virtual std::size_t Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) = 0;
     /// Sends up to `length` bytes of `file` from its current position, which moves past them;
     /// the count sent, fewer only at the end of the file. Each wait for room is limited to
-    /// `timeoutSeconds`. A socket that can have the system copy from the file to the
-    /// connection does so; this default reads blocks and sends them. A failed read throws
-    /// "Read" with the system's code.
+    /// `timeoutSeconds`. This default reads blocks and sends them; a socket may do better. A
+    /// failed read throws "Read" with the system's code.
     virtual std::size_t SendFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds);
     /// Receives up to `length` bytes into `file` at its position, which moves past them; the
     /// count received, fewer only when the peer closed. Each wait for data is limited to
