@@ -12,6 +12,9 @@
 // curl are taken within a run; the report gives the lowest, the median and the highest of the
 // runs.
 //
+// The bare socket rows do the least an FTP transfer can take (BareFtpTransfer.h), for the
+// ceiling that a client can reach against each server.
+//
 // "server busy" is the server's processor time over the transfer's wall-clock time. Near 1 the
 // single-threaded server is the bottleneck: no client, curl included, can move the bytes faster
 // against it, and the ratio to curl only shows which sender costs the server less per byte.
@@ -34,11 +37,13 @@
 
 #include "ftp/FTPClient.h"
 #include "ftp/socket/BlockingSocket.h"
+#include "BareFtpTransfer.h"
 #include "VsftpdServer.h"
 #include "support/RealFtpServer.h"
 
 namespace {
 
+using fendrel::bench::BareFtpTransfer;
 using fendrel::test::RealFtpServer;
 
 // Wall-clock seconds of one transfer, and the processor seconds this process spent on it (the
@@ -149,6 +154,14 @@ bool Measure(const Target& target, const std::string& source, const std::string&
         };
     };
 
+    auto bare = [&](const std::string& remote, const std::string& local, bool upload) {
+        return [&, remote, local, upload] {
+            std::filesystem::remove(upload ? onDisk(remote) : local);
+            return BareFtpTransfer(logon, target.remoteFolder + remote, local, upload) &&
+                   SizeOf(upload ? onDisk(remote) : local) == bytes;
+        };
+    };
+
     const std::string down = work + "/down.bin";
     const std::size_t standard = nsFTP::CFTPClient::kDefaultBufferSize;
     const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
@@ -156,13 +169,17 @@ bool Measure(const Target& target, const std::string& source, const std::string&
         {"curl upload", curl("-T " + source + " " + url + "curl.bin", onDisk("curl.bin"))},
         {"client upload (2048-byte blocks)", clientUpload(2048, "client2k.bin", false)},
         {"client upload (default, observed)", clientUpload(standard, "observed.bin", true)},
+        {"bare socket upload (passive)", bare("bare.bin", source, true)},
         {"client download (default blocks)", clientDownload(standard, "client.bin", down, false)},
         {"curl download", curl("-o " + down + " " + url + "curl.bin", down)},
         {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down, false)},
         {"client download (default, observed)", clientDownload(standard, "client.bin", down, true)},
+        {"bare socket download (passive)", bare("client.bin", down, false)},
     };
     // Each client row against the curl row of its direction.
-    const std::vector<std::pair<std::size_t, std::size_t>> pairs = {{0, 1}, {2, 1}, {3, 1}, {4, 5}, {6, 5}, {7, 5}};
+    const std::vector<std::pair<std::size_t, std::size_t>> pairs = {{0, 1}, {2, 1}, {3, 1}, {4, 1},
+                                                                     {5, 6}, {7, 6}, {8, 6}, {9, 6}};
+    const std::size_t uploads = cases.size() / 2;
 
     fmt::print("FTP transfer of {} MiB over loopback, active mode, {} server, {} runs\n", mebibytes, target.name, runs);
     std::vector<Row> rows;
@@ -172,9 +189,9 @@ bool Measure(const Target& target, const std::string& source, const std::string&
         std::vector<double> rate(cases.size());
         // Each run starts at another row, so that a slow stretch of the machine does not
         // always fall on the same one. Downloads read what the uploads of the run left.
-        for (std::size_t step = 0; step < 4; ++step) {
-            const std::size_t upload = (step + static_cast<std::size_t>(run)) % 4;
-            for (std::size_t i : {upload, upload + 4}) {
+        for (std::size_t step = 0; step < uploads; ++step) {
+            const std::size_t upload = (step + static_cast<std::size_t>(run)) % uploads;
+            for (std::size_t i : {upload, upload + uploads}) {
                 std::filesystem::remove(down);
                 bool ok = false;
                 double processor = 0;
@@ -199,7 +216,8 @@ bool Measure(const Target& target, const std::string& source, const std::string&
     }
     for (std::size_t p = 0; p < pairs.size(); ++p) {
         const Spread s = SpreadOf(ratios[p]);
-        const std::string name = "ratio " + cases[pairs[p].first].first.substr(7);
+        const std::string& row = cases[pairs[p].first].first;
+        const std::string name = "ratio " + (row.rfind("client ", 0) == 0 ? row.substr(7) : row);
         fmt::print("  {:<36} {:>8.2f} {:>8.2f} {:>8.2f}   runs: {:.2f}\n", name, s.min, s.median, s.max,
                    fmt::join(ratios[p], " "));
     }

@@ -332,8 +332,8 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
         // Observers are shown every block that goes out. Without any, the socket moves the
         // file itself, in pieces large enough to cost few calls and small enough for an abort
         // to be noticed soon. (The system's file-to-socket copy, sendfile, was tried here and
-        // dropped: loopback receivers took its page-sized pieces about a quarter slower than
-        // plain sends of the same bytes.)
+        // dropped: pyftpdlib and vsftpd on loopback both took what it sent about a quarter
+        // slower than plain sends of the same bytes.)
         if (std::FILE* file = observers_.empty() ? stream.FileForSend() : nullptr) {
             const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
             while (!abortRequested_ && dataSocket.SendFile(file, piece, timeoutSeconds_) == piece) {
