@@ -3,10 +3,11 @@
 // partial file stays under a final name on either side.
 #include <filesystem>
 
-#include "CountdownSocket.h"
 #include "StationFixture.h"
 #include "ops/station/LaserDistribution.h"
 #include "ops/station/LaserFetch.h"
+#include "ftp/socket/BlockingSocket.h"
+#include "support/MemorySocket.h"
 
 namespace fendrel::test {
 namespace {
@@ -19,29 +20,31 @@ const std::string kSmall = "small drawing";
 
 class CountdownTest : public StationFixture {
 protected:
-    ops::OperationInputs CountingInputs(int operation, std::shared_ptr<Countdown> countdown) const {
+    ops::OperationInputs CountingInputs(int operation, std::shared_ptr<FailureCountdown> countdown) const {
         ops::OperationInputs inputs = Inputs(operation, "P12345");
         // Long enough that a busy machine's server still answers in time: only the failures the
         // countdown makes may end a step.
         inputs.ftp.timeoutSeconds = 5;
-        inputs.ftp.makeControlSocket = CountdownSockets(std::move(countdown));
+        inputs.ftp.makeControlSocket = [countdown] {
+            return CountdownSocket::Wrap(nsSocket::CreateBlockingSocket(), countdown);
+        };
         return inputs;
     }
 
     template <class Work, class Check>
     void FailEachStep(int operation, Work work, Check check) {
-        auto clean = std::make_shared<Countdown>();
+        auto clean = std::make_shared<FailureCountdown>();
         {
             RecordingRunContext run;
             work(CountingInputs(operation, clean), run);
             ASSERT_FALSE(run.failed) << ::testing::PrintToString(run.log);
         }
-        ASSERT_GT(clean->calls, 10);
-        std::printf("failing each of %d socket calls in turn\n", clean->calls);
-        for (int step = 1; step <= clean->calls; ++step) {
-            SCOPED_TRACE("failing call " + std::to_string(step) + " of " + std::to_string(clean->calls));
-            auto countdown = std::make_shared<Countdown>();
-            countdown->failAt = step;
+        const std::size_t calls = clean->Calls();
+        ASSERT_GT(calls, 10u);
+        std::printf("failing each of %zu socket calls in turn\n", calls);
+        for (std::size_t step = 1; step <= calls; ++step) {
+            SCOPED_TRACE("failing call " + std::to_string(step) + " of " + std::to_string(calls));
+            auto countdown = std::make_shared<FailureCountdown>(step);
             RecordingRunContext run;
             work(CountingInputs(operation, countdown), run);
             ASSERT_EQ(run.log.back(), "[separator]");
@@ -88,11 +91,11 @@ TEST_F(CountdownTest, Fetch) {
 
 TEST_F(CountdownTest, AStopDuringAFetchLeavesNoPartialFile) {
     PutRemoteFile(server, "P12345/P12345_1_ZX-1_Q235_1.DXF", std::string(8 * 1024 * 1024, 'x'));
-    auto countdown = std::make_shared<Countdown>();
+    auto countdown = std::make_shared<FailureCountdown>();
     RecordingRunContext run;
-    int downloadCalls = 0;
-    countdown->beforeDataCall = [&] {
-        if (run.Logged("  @下载中，请稍后...") && ++downloadCalls == 6) run.stop.request_stop();
+    int callsWhileDownloading = 0;
+    countdown->beforeEachCall = [&] {
+        if (run.Logged("  @下载中，请稍后...") && ++callsWhileDownloading == 10) run.stop.request_stop();
     };
     ops::station::RunLaserFetch(CountingInputs(1, countdown), run);
     EXPECT_TRUE(run.Logged(ops::kStoppedLine));

@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,11 +63,18 @@ public:
         : failAt_(failAt), kind_(kind) {}
 
     /// Counts one fallible call; true for the one that is to fail.
-    bool Tick() { return ++calls_ == failAt_; }
+    bool Tick() {
+        if (beforeEachCall) beforeEachCall();
+        return ++calls_ == failAt_;
+    }
     SocketFailure Kind() const { return kind_; }
     std::size_t Calls() const { return calls_; }
     /// Whether the failing call has been reached.
     bool Fired() const { return failAt_ != 0 && calls_ >= failAt_; }
+
+    /// Runs before every counted call, on the thread that makes it: a test can act at a given
+    /// point of a run (ask it to stop, say). Set it before the sockets are used.
+    std::function<void()> beforeEachCall;
 
 private:
     const std::size_t failAt_;
