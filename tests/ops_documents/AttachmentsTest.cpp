@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "DocumentServerFixture.h"
 #include "LaunchRecorder.h"
@@ -137,25 +138,61 @@ TEST_F(Attachments, KnowledgeUsesItsOwnDirectoryAndLeavesTheTaskManifestAlone) {
     EXPECT_FALSE(knowledge.failed);
 }
 
-TEST_F(Attachments, AFailedAttachmentHoldsTheManifestBack) {
-    PutExampleFolder();
-    // A folder under the second attachment's temporary name: the server refuses to store it.
-    tree.MakeFolder("task/file_1_9901.png.tmp");
-
-    Upload(29, run);
-
+TEST_F(Attachments, AFailedAttachmentHoldsTheManifestBackAndWithdrawsTheOldOne) {
+    // The previous run's manifest would have the platform attach by the old list.
+    struct Case {
+        const char* what;
+        std::function<void(const RemoteTree&)> previousRun;
+        Lines withdrawal;  // the lines after the held-back line
+        Lines errors;      // beyond the failed attachment and the held-back line
+    };
     const std::string held = "  @★★★附件上传失败【1】个，未上传清单文件【task_cnt_9901.ini】";
-    const Lines body = Body(run);
-    const Lines tail(body.end() - 2, body.end());
-    EXPECT_EQ(tail, (Lines{held, "  @共计【4】个文件，成功【2】个文件"}));
-    EXPECT_EQ(run.errors.size(), 2u) << "the failed attachment and the held-back manifest";
-    EXPECT_EQ(run.errors.back(), held);
-    EXPECT_FALSE(tree.Exists("task/task_cnt_9901.ini"));
-    EXPECT_FALSE(tree.Exists("task/file_1_9901.png"));
-    EXPECT_TRUE(run.failed);
-    EXPECT_EQ(run.counts.succeeded, 2);
-    EXPECT_EQ(run.counts.failed, 1);
-    EXPECT_EQ(run.counts.skipped, 1);
+    const Case cases[] = {
+        {.what = "no manifest on the server",
+         .previousRun = [](const RemoteTree&) {},
+         .withdrawal = {"  @服务器上无旧清单文件【task_cnt_9901.ini】"}},
+        {.what = "a manifest and a cut upload of one",
+         .previousRun =
+             [](const RemoteTree& tree) {
+                 tree.Put("task/task_cnt_9901.ini", "[file]\r\ncnt=2\r\nfile0=jpg\r\nfile1=png\r\n");
+                 tree.Put("task/task_cnt_9901.ini.tmp", "[file]\r\n");
+             },
+         .withdrawal = {"  @已删除服务器上的旧清单文件【task_cnt_9901.ini】",
+                        "  @已删除服务器上的旧清单文件【task_cnt_9901.ini.tmp】"}},
+        {.what = "a manifest the server will not delete",
+         .previousRun = [](const RemoteTree& tree) { tree.MakeFolder("task/task_cnt_9901.ini"); },
+         .withdrawal = {"  @★★★服务器上的旧清单文件删除失败【task_cnt_9901.ini】【550 Is a directory.】"},
+         .errors = {"  @★★★服务器上的旧清单文件删除失败【task_cnt_9901.ini】【550 Is a directory.】"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(InputFolder());
+        std::filesystem::remove_all(tree.DiskPath("task"));
+        PutExampleFolder();
+        c.previousRun(tree);
+        // A folder under the second attachment's temporary name: the server refuses to store it.
+        tree.MakeFolder("task/file_1_9901.png.tmp");
+        RecordingRunContext one;
+
+        Upload(29, one);
+
+        const Lines body = Body(one);
+        Lines tail{held};
+        tail.insert(tail.end(), c.withdrawal.begin(), c.withdrawal.end());
+        tail.push_back("  @共计【4】个文件，成功【2】个文件");
+        ASSERT_GE(body.size(), tail.size());
+        EXPECT_EQ(Lines(body.end() - static_cast<std::ptrdiff_t>(tail.size()), body.end()), tail);
+        Lines errors{"文件上传@★★★[1]上传失败-错误代码[-2]file_1_9901.png", held};
+        errors.insert(errors.end(), c.errors.begin(), c.errors.end());
+        EXPECT_EQ(one.errors, errors);
+        EXPECT_FALSE(tree.Get("task/task_cnt_9901.ini"));
+        EXPECT_FALSE(tree.Exists("task/task_cnt_9901.ini.tmp"));
+        EXPECT_FALSE(tree.Exists("task/file_1_9901.png"));
+        EXPECT_TRUE(one.failed);
+        EXPECT_EQ(one.counts.succeeded, 2);
+        EXPECT_EQ(one.counts.failed, 1);
+        EXPECT_EQ(one.counts.skipped, 1);
+    }
 }
 
 TEST_F(Attachments, AManifestThatCannotBeWrittenEndsTheRunBeforeConnecting) {

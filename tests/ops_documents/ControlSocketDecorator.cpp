@@ -46,11 +46,23 @@ void DecoratedSocket::Close() { inner_->Close(); }
 
 std::size_t DecoratedSocket::Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) {
     Step("Send");
+    if (control_ && faults_->onCommand) {
+        if (std::optional<std::string> reply = faults_->onCommand({static_cast<const char*>(bytes), length})) {
+            answered_ += *reply;
+            return length;
+        }
+    }
     return inner_->Send(bytes, length, timeoutSeconds);
 }
 
 std::size_t DecoratedSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) {
     Step("Receive");
+    if (control_ && !answered_.empty()) {
+        const std::size_t length = std::min(answered_.size(), capacity);
+        std::memcpy(buffer, answered_.data(), length);
+        answered_.erase(0, length);
+        return length;
+    }
     const std::size_t got = inner_->Receive(buffer, capacity, timeoutSeconds);
     if (!control_ || !faults_->rewriteReply || got == 0) return got;
     std::string chunk(static_cast<const char*>(buffer), got);

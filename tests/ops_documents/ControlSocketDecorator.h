@@ -8,7 +8,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "ftp/socket/IBlockingSocket.h"
 
@@ -21,6 +23,10 @@ struct SocketFaults {
     std::atomic<int> calls{0};
     /// Applied to every chunk the control connection receives; may change it.
     std::function<void(std::string&)> rewriteReply;
+    /// Sees every command line the client sends. A reply it returns is what the client reads
+    /// instead of the server's, and the server never sees the command (a server that refuses
+    /// one command, and stays in step for the next).
+    std::function<std::optional<std::string>(std::string_view line)> onCommand;
     /// Slept before every send or receive of a data connection, to keep a transfer going.
     std::chrono::milliseconds dataDelay{0};
 };
@@ -56,6 +62,8 @@ private:
     std::shared_ptr<SocketFaults> faults_;
     bool control_;
     std::unique_ptr<IBlockingSocket> inner_;
+    /// A reply of onCommand that the client has not read yet.
+    std::string answered_;
 };
 
 /// A maker for FtpOptions::makeControlSocket that decorates with `faults`.

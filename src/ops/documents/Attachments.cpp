@@ -8,6 +8,7 @@
 
 #include "app/Settings.h"
 #include "ops/documents/DocumentUpload.h"
+#include "ops/documents/FolderNames.h"
 #include "ops/documents/UploadPlannedFile.h"
 #include "platform/FileSystem.h"
 #include "text/StringHelpers.h"
@@ -59,21 +60,53 @@ std::optional<int> PlanAttachments(const OperationInputs& inputs, const std::str
     return accepted;
 }
 
+enum class Removal { NotThere, Deleted, Failed };
+
+/// Deletes `name` from the server when it may be there.
+Removal RemoveIfThere(nsFTP::CFTPClient& client, const std::string& name, FolderNames& names) {
+    if (!names.MayExist(name)) return Removal::NotThere;
+    if (client.DeleteRemoteFile(name) != 0) return Removal::Failed;
+    names.Removed(name);
+    return Removal::Deleted;
+}
+
+/// Takes the previous run's manifest (and a ".tmp" of one) off the server when the new one is
+/// held back: the platform would otherwise attach by the old list, which names files this run
+/// has replaced or that are gone.
+void WithdrawOldManifest(nsFTP::CFTPClient& client, const std::string& manifestName, FolderNames& names,
+                         RunContext& run) {
+    for (const std::string& name : {manifestName, manifestName + ".tmp"}) {
+        switch (RemoveIfThere(client, name, names)) {
+            case Removal::NotThere:
+                if (name == manifestName) run.AppendLog(fmt::sprintf("  @服务器上无旧清单文件【%s】", name));
+                break;
+            case Removal::Deleted:
+                run.AppendLog(fmt::sprintf("  @已删除服务器上的旧清单文件【%s】", name));
+                break;
+            case Removal::Failed:
+                LogFailure(run, fmt::sprintf("  @★★★服务器上的旧清单文件删除失败【%s】%s", name, ServerCause(client)));
+                break;
+        }
+    }
+}
+
 /// Uploads the attachments, then the manifest (the last entry of the plan) only when every
 /// attachment arrived: a manifest names files, and the platform would attach a missing one.
-void UploadAttachments(RunFtpClient& client, const UploadPlan& plan, UploadTally& tally, RunContext& run) {
+void UploadAttachments(RunFtpClient& client, const UploadPlan& plan, FolderNames& names, UploadTally& tally,
+                       RunContext& run) {
     const std::size_t manifest = plan.Size() - 1;
     for (std::size_t i = 0; i < manifest; ++i) {
         if (StoppedHere(run)) return;
-        UploadPlannedFile(*client, plan, i, tally, run);
+        UploadPlannedFile(*client, plan, i, names, tally, run);
     }
     if (StoppedHere(run)) return;
     if (tally.failed > 0) {
         LogFailure(run, fmt::sprintf("  @★★★附件上传失败【%d】个，未上传清单文件【%s】", tally.failed,
                                      plan.RemoteName(manifest)));
+        WithdrawOldManifest(*client, plan.RemoteName(manifest), names, run);
         return;
     }
-    UploadPlannedFile(*client, plan, manifest, tally, run);
+    UploadPlannedFile(*client, plan, manifest, names, tally, run);
 }
 
 }  // namespace
@@ -129,9 +162,10 @@ void RunAttachmentUpload(const OperationInputs& inputs, const AttachmentKind& ki
         run.ReportCounts({.failed = static_cast<int>(plan.Size())});
         return;
     }
+    FolderNames names = FolderNames::Read(*client, kind.directory, run);
     run.AppendLog(fmt::sprintf("  @计划上传【%d】个文件", static_cast<int>(plan.Size())));
     UploadTally tally;
-    UploadAttachments(client, plan, tally, run);
+    UploadAttachments(client, plan, names, tally, run);
     FinishUpload(client, plan.Size(), tally, run);
     const int heldBack = static_cast<int>(plan.Size()) - tally.succeeded - tally.failed;
     run.ReportCounts({.succeeded = tally.succeeded, .failed = tally.failed, .skipped = heldBack});

@@ -14,10 +14,12 @@ bool ConnectForUpload(RunFtpClient& client, const OperationInputs& inputs, std::
         return false;
     }
     run.AppendLog("  @登录FTP成功");
-    if (client->ChangeDirectory(std::string(directory)) == 0)
-        run.AppendLog("  @切换目录成功-" + std::string(directory));
-    else
-        run.AppendLog("  @★★★切换目录失败-" + std::string(directory));
+    if (client->ChangeDirectory(std::string(directory)) != 0) {
+        LogFailure(run, "  @★★★切换目录失败-" + std::string(directory));
+        if (!run.StopRequested()) client->LogOff();
+        return false;
+    }
+    run.AppendLog("  @切换目录成功-" + std::string(directory));
     return true;
 }
 

@@ -11,9 +11,9 @@
 
 namespace fendrel::ops::documents {
 
-/// Logs on with the document server profile and changes to `directory`. A failed change is
-/// reported and the uploads go to the start directory. False (after its failure line) when the
-/// logon failed.
+/// Logs on with the document server profile and changes to `directory`. False (after its
+/// failure line, the run failed) when the logon or the change failed: the platform looks for
+/// the documents in that directory only, so none may go to the start directory instead.
 bool ConnectForUpload(RunFtpClient& client, const OperationInputs& inputs, std::string_view directory,
                       RunContext& run);
 

@@ -3,6 +3,7 @@
 #include <fmt/printf.h>
 
 #include "ops/documents/DocumentUpload.h"
+#include "ops/documents/FolderNames.h"
 #include "ops/documents/UploadPlannedFile.h"
 #include "platform/FileSystem.h"
 
@@ -81,11 +82,13 @@ void RunDrawingUpload(const OperationInputs& inputs, const std::string& kindDire
     RunFtpClient client(inputs.ftp, run);
     // The run connects even with nothing to send: the plan line with 0 tells the user so.
     if (!ConnectForUpload(client, inputs, kindDirectory, run)) return;
+    // With nothing to send there is nothing to look for either.
+    FolderNames names = plan.Size() > 0 ? FolderNames::Read(*client, kindDirectory, run) : FolderNames();
     run.AppendLog(fmt::sprintf("  @计划上传【%d】个文件", static_cast<int>(plan.Size())));
     UploadTally tally;
     for (std::size_t i = 0; i < plan.Size(); ++i) {
         if (StoppedHere(run)) break;
-        UploadPlannedFile(*client, plan, i, tally, run);
+        UploadPlannedFile(*client, plan, i, names, tally, run);
     }
     FinishUpload(client, plan.Size(), tally, run);
     run.ReportCounts({.succeeded = tally.succeeded, .failed = tally.failed});

@@ -6,6 +6,8 @@
 
 #include "ops/common/RunFtpClient.h"
 #include "ops/documents/DocumentNaming.h"
+#include "ops/documents/DocumentUpload.h"
+#include "ops/documents/FolderNames.h"
 #include "ops/documents/UploadPlannedFile.h"
 #include "platform/FileSystem.h"
 
@@ -62,24 +64,14 @@ int PlanUploads(const OperationInputs& inputs, const UploadKind& kind, UploadPla
 void Upload(const OperationInputs& inputs, const UploadKind& kind, const UploadPlan& plan, RunContext& run,
             UploadTally& tally) {
     RunFtpClient client(inputs.ftp, run);
-    run.AppendLog("  @开始连接...");
-    if (!client.LogOn(inputs.documentServer)) {
-        LogFailureLine(run, "  @★★★连接失败");
-        return;
-    }
-    run.AppendLog("  @登录FTP成功");
-    if (client->ChangeDirectory(kind.directory) == 0)
-        run.AppendLog(std::string("  @切换目录成功-") + kind.directory);
-    else
-        run.AppendLog(std::string("  @★★★切换目录失败-") + kind.directory);
-
+    if (!ConnectForUpload(client, inputs, kind.directory, run)) return;
+    FolderNames names = FolderNames::Read(*client, kind.directory, run);
     run.AppendLog(fmt::sprintf("  @计划上传【%d】个文件", static_cast<int>(plan.Size())));
     for (std::size_t i = 0; i < plan.Size(); ++i) {
-        UploadPlannedFile(*client, plan, i, tally, run);
+        UploadPlannedFile(*client, plan, i, names, tally, run);
         if (StoppedHere(run)) break;
     }
-    if (!run.StopRequested()) client->LogOff();
-    run.AppendLog(fmt::sprintf("  @共计【%d】个文件，成功【%d】个文件", static_cast<int>(plan.Size()), tally.succeeded));
+    FinishUpload(client, plan.Size(), tally, run);
 }
 
 }  // namespace

@@ -25,22 +25,48 @@ void Failed(UploadTally& tally, ILogSink& log, const std::string& line) {
     LogFailure(log, line);
 }
 
+/// Turns the client's resume mode off for one upload: the document starts from its first byte,
+/// so there is nothing to ask the server about a part that may already be there.
+class FreshUpload {
+public:
+    explicit FreshUpload(nsFTP::CFTPClient& client) : client_(client), resume_(client.Resume()) {
+        client_.SetResume(false);
+    }
+    ~FreshUpload() { client_.SetResume(resume_); }
+    FreshUpload(const FreshUpload&) = delete;
+    FreshUpload& operator=(const FreshUpload&) = delete;
+
+private:
+    nsFTP::CFTPClient& client_;
+    bool resume_;
+};
+
+/// Deletes `name` when it may be there; what the run then knows of it goes to `names`.
+void DeleteIfThere(nsFTP::CFTPClient& client, const std::string& name, FolderNames& names) {
+    if (!names.MayExist(name)) return;
+    if (client.DeleteRemoteFile(name) == 0) names.Removed(name);
+}
+
 }  // namespace
 
-void UploadPlannedFile(nsFTP::CFTPClient& client, const UploadPlan& plan, std::size_t index, UploadTally& tally,
-                       ILogSink& log) {
+void UploadPlannedFile(nsFTP::CFTPClient& client, const UploadPlan& plan, std::size_t index, FolderNames& names,
+                       UploadTally& tally, ILogSink& log) {
     const std::string& localPath = plan.LocalPath(index);
     const std::string& remoteName = plan.RemoteName(index);
     const std::string temporaryName = remoteName + ".tmp";
 
-    client.DeleteRemoteFile(remoteName);
-    client.DeleteRemoteFile(temporaryName);
+    // A store without resume replaces what the temporary name holds; the delete is for servers
+    // that refuse to overwrite.
+    FreshUpload fresh(client);
+    DeleteIfThere(client, temporaryName, names);
 
     const int result = client.UploadFromFile(localPath, temporaryName, nsFTP::TransferRepresentation::Image());
+    // Even a failed store may have made the name.
+    if (result != -1) names.Made(temporaryName);
     if (result != 0) {
         Failed(tally, log, fmt::sprintf("文件上传@★★★[%d]上传失败-错误代码[%d]%s", tally.failed + 1, result, remoteName));
-        // Whatever part arrived is of no use; the next upload of the name deletes it anyway.
-        if (client.IsConnected()) client.DeleteRemoteFile(temporaryName);
+        // Whatever part arrived is of no use; the old document stays as it was.
+        if (client.IsConnected()) DeleteIfThere(client, temporaryName, names);
         return;
     }
 
@@ -62,17 +88,22 @@ void UploadPlannedFile(nsFTP::CFTPClient& client, const UploadPlan& plan, std::s
             Failed(tally, log,
                    fmt::sprintf("文件上传@★★★[%d]上传失败-大小不符[本地%lld字节/服务器%lld字节]%s", tally.failed + 1,
                                 static_cast<long long>(localSize), static_cast<long long>(remoteSize), remoteName));
-            client.DeleteRemoteFile(temporaryName);
+            DeleteIfThere(client, temporaryName, names);
             return;
     }
 
+    // Only now is the old document given up: the new one is on the server in full. The delete
+    // is for servers that refuse to rename onto an existing name.
+    DeleteIfThere(client, remoteName, names);
     const int renamed = client.RenameRemote(temporaryName, remoteName);
     if (renamed != 0) {
         Failed(tally, log, fmt::sprintf("文件上传@★★★[%d]改名失败-错误代码[%d]%s", tally.failed + 1, renamed, remoteName));
         // A ".tmp" left there would look like a document that is about to arrive.
-        if (client.IsConnected()) client.DeleteRemoteFile(temporaryName);
+        if (client.IsConnected()) DeleteIfThere(client, temporaryName, names);
         return;
     }
+    names.Removed(temporaryName);
+    names.Made(remoteName);
     ++tally.succeeded;
     log.AppendLog(fmt::sprintf("  @[%d]上传成功-%s", tally.succeeded, remoteName));
 }

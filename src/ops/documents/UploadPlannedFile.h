@@ -8,6 +8,7 @@
 
 #include "ftp/FTPClient.h"
 #include "ops/common/OperationContext.h"
+#include "ops/documents/FolderNames.h"
 
 namespace fendrel::ops::documents {
 
@@ -39,11 +40,13 @@ struct UploadTally {
     bool sizeCheckUnavailableSaid = false;
 };
 
-/// Uploads entry `index` of `plan` into the client's current directory: deletes the remote
-/// name and its ".tmp" name (the client resumes into what it finds), sends the file to the
-/// ".tmp" name, compares the sizes, and renames. Success and failure are counted in `tally`
-/// and logged; a failure goes to the error list as well and marks the run failed.
-void UploadPlannedFile(nsFTP::CFTPClient& client, const UploadPlan& plan, std::size_t index, UploadTally& tally,
-                       ILogSink& log);
+/// Uploads entry `index` of `plan` into the client's current directory: sends the file to the
+/// ".tmp" name from its first byte, compares the sizes, and only then deletes the old document
+/// of the remote name and renames, so a failed upload leaves the old document where it was.
+/// A delete goes out only for a name that `names` says may exist, and `names` learns what the
+/// upload changed. Success and failure are counted in `tally` and logged; a failure goes to
+/// the error list as well and marks the run failed.
+void UploadPlannedFile(nsFTP::CFTPClient& client, const UploadPlan& plan, std::size_t index, FolderNames& names,
+                       UploadTally& tally, ILogSink& log);
 
 }  // namespace fendrel::ops::documents
