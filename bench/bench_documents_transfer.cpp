@@ -1,8 +1,9 @@
 // Files per second of the PCB upload (operation 13) and the software download by ID list
 // (operation 18) against the real test server, next to curl moving the same files in one
 // command over one connection (as the operations do), in the same run. Each file costs a data
-// connection in active mode and, for the upload, two deletes, a size query and a rename, so the
-// per-file overhead is what this measures.
+// connection in active mode and, for the upload, a size check and a rename (and a delete for a
+// document it replaces), so the per-file overhead is what this measures. The commands each file
+// costs are counted in a run of their own, beside the timed ones.
 //
 //     bench_documents_transfer [files [KiB [rounds]]]     (default 200 files of 1024 KiB, 2 rounds)
 #include <algorithm>
@@ -11,12 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/core.h>
 
+#include "ControlSocketDecorator.h"
 #include "ops/common/RunContext.h"
 #include "ops/documents/TypedDownloads.h"
 #include "ops/documents/TypedUploads.h"
@@ -54,6 +59,21 @@ std::size_t CountFiles(const std::string& folder, std::uintmax_t size) {
 void Empty(const std::string& folder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+}
+
+/// The control commands of one run of `work` (logon and log-off included) per file.
+template <class Work>
+double CommandsPerFile(fendrel::ops::OperationInputs& inputs, int files, Work work) {
+    auto faults = std::make_shared<fendrel::test::SocketFaults>();
+    int commands = 0;
+    faults->onCommand = [&commands](std::string_view) -> std::optional<std::string> {
+        ++commands;
+        return std::nullopt;
+    };
+    inputs.ftp.makeControlSocket = fendrel::test::DecoratedControlSockets(faults);
+    work();
+    inputs.ftp.makeControlSocket = nullptr;
+    return static_cast<double>(commands) / files;
 }
 
 }  // namespace
@@ -138,6 +158,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= files; ++i)
         std::ofstream(root + fmt::format("/temp/software_{}_9901.zip", i), std::ios::binary) << content;
 
+    // Counted apart from the timed rounds, whose sockets stay undecorated.
+    const double uploadCommands = CommandsPerFile(inputs, files, [&] { rows[0].run(); });
+    // The folder now holds every document, so the next run replaces them all.
+    const double replaceCommands = CommandsPerFile(inputs, files, [&] {
+        QuietRun run;
+        inputs.operationIndex = 13;
+        fendrel::ops::documents::RunTypedUpload(inputs, run);
+    });
+    const double downloadCommands = CommandsPerFile(inputs, files, [&] { rows[2].run(); });
+
     fmt::print("{} files of {} KiB over loopback, active mode, pyftpdlib server, best of {} rounds\n", files, bytes >> 10,
                rounds);
     for (int round = 0; round < rounds; ++round) {
@@ -148,9 +178,14 @@ int main(int argc, char** argv) {
         }
     }
     const double mib = static_cast<double>(files) * static_cast<double>(bytes) / (1 << 20);
-    for (const Row& row : rows)
-        fmt::print("  {:<34} {:>7.1f} files/s {:>7.1f} MiB/s  ({:.2f} s){}\n", row.name, files / row.best, mib / row.best,
-                   row.best, row.ok ? "" : "  FAILED");
+    const double commands[] = {uploadCommands, 0, downloadCommands, 0};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        const std::string perFile = commands[i] > 0 ? fmt::format("  {:.2f} commands/file", commands[i]) : "";
+        fmt::print("  {:<34} {:>7.1f} files/s {:>7.1f} MiB/s  ({:.2f} s){}{}\n", row.name, files / row.best,
+                   mib / row.best, row.best, perFile, row.ok ? "" : "  FAILED");
+    }
+    fmt::print("  operation 13 replacing every document: {:.2f} commands/file\n", replaceCommands);
     fmt::print("  ratio operation/curl: upload {:.2f}, download {:.2f}\n", rows[1].best / rows[0].best,
                rows[3].best / rows[2].best);
     for (const Row& row : rows)
