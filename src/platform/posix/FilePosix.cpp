@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFiles.h"
 
 namespace fendrel::platform {
 namespace {
@@ -126,7 +127,7 @@ std::error_code ReadWholeFile(std::string_view path, std::string& bytes) {
 std::error_code ReplaceFileAtomically(std::string_view path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const std::string target(path);
-    const std::string temporary = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    const std::string temporary = ReplacementTemporaryName(target, getpid(), counter++);
     File file;
     if (std::error_code error = file.Open(temporary, OpenMode::CreateNew)) return error;
     // The bytes must be on the disk before the name points at them; otherwise a power cut right
