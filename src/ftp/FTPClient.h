@@ -35,6 +35,10 @@ public:
     /// of the blocks in which a byte stream is moved, but the cost of moving it is per block:
     /// with 2048-byte blocks a transfer ran at less than a third of the speed of curl.
     static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+    /// The longest command line sent, line end included. Servers take lines of about this
+    /// size at most, and one that answers a longer line twice (once per piece it read) would
+    /// leave every later command with the reply of the one before.
+    static constexpr std::size_t kMaxCommandLineBytes = 2048;
 
     /// Takes over `controlSocket` (CreateBlockingSocket's when null). `timeoutSeconds` limits every
     /// wait for the server (connecting, replies, data, room to send, the server's data
@@ -112,7 +116,8 @@ private:
     bool OpenControlConnection(const std::string& host, std::uint16_t port);
     void CloseControlConnection();
     /// The bytes of `argument` for the server; reported and nullopt when it cannot be sent
-    /// (a line end inside, or no form in the server's character set). Transfers ask before
+    /// (a line end inside, no form in the server's character set, or a command line longer
+    /// than kMaxCommandLineBytes). Transfers ask before
     /// their first command, so a name that cannot go out leaves no TYPE, PORT or REST behind.
     std::optional<std::string> ServerArgument(CCommand::Id command, const std::string& argument);
     bool SendCommandLine(CCommand::Id command, const std::vector<std::string>& arguments);
@@ -170,6 +175,8 @@ private:
     void Notify(Call call) {
         for (ClientObserver* observer : observers_) call(*observer);
     }
+    /// Whether an attached observer is to be shown every block of a transfer.
+    bool ObserversReadBytes() const;
 
     const std::uint32_t timeoutSeconds_;
     const std::uint32_t replyPauseMilliseconds_;

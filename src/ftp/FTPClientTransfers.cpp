@@ -329,12 +329,12 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
     transferring_ = true;
     try {
         bool readable = true;
-        // Observers are shown every block that goes out. Without any, the socket moves the
-        // file itself, in pieces large enough to cost few calls and small enough for an abort
+        // Observers that read the bytes are shown every block that goes out. Without any, the
+        // socket moves the file itself, in pieces large enough to cost few calls and small enough for an abort
         // to be noticed soon. (The system's file-to-socket copy, sendfile, was tried here and
         // dropped: pyftpdlib and vsftpd on loopback both took what it sent about a quarter
         // slower than plain sends of the same bytes.)
-        if (std::FILE* file = observers_.empty() ? stream.FileForSend() : nullptr) {
+        if (std::FILE* file = ObserversReadBytes() ? nullptr : stream.FileForSend()) {
             const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
             while (!abortRequested_ && dataSocket.SendFile(file, piece, timeoutSeconds_) == piece) {
             }
@@ -384,9 +384,9 @@ bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNo
                 stored = false;
                 break;
             }
-            // As with uploads: without observers, once the first block has made the local
-            // file, the rest goes from the connection to the file without this process's copy.
-            if (std::FILE* file = observers_.empty() ? stream.FileForReceive() : nullptr) {
+            // As with uploads: without observers that read the bytes, once the first block has
+            // made the local file, the rest goes from the connection to the file without this process's copy.
+            if (std::FILE* file = ObserversReadBytes() ? nullptr : stream.FileForReceive()) {
                 const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
                 do {
                     count = dataSocket.ReceiveFile(file, piece, timeoutSeconds_);

@@ -35,6 +35,12 @@ constexpr std::uint32_t kTimeoutSeconds = 1;
 
 std::string Gbk(const std::string& utf8) { return fendrel::text::Utf8ToGbk(utf8).value(); }
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 struct Session {
     CFTPClient& client;
     RecordingObserver& observer;
@@ -336,6 +342,29 @@ TEST(ScriptedProtocol, SingleCommands) {
              EXPECT_EQ(s.client.RenameRemote("a", "bad \xF0\x9F\x98\x80"), -1);
              EXPECT_EQ(s.client.MakeRemoteDirectory("图纸"), 0);
              EXPECT_EQ(s.client.ChangeDirectory("图纸/零件"), 0);
+         }},
+        // "DELE " + name + CRLF: 2,048 bytes go out, 2,049 do not. Counted in the server's
+        // bytes: 1,000 Chinese characters are 2,000 bytes in GBK (3,000 in UTF-8).
+        {"command lines longer than a server takes are never sent",
+         LoggedOn()
+             .On("DELE " + std::string(2041, 'a'), "250 deleted")
+             .On("DELE " + Gbk(Repeated("图", 1000)), "250 deleted")
+             .On("MKD next", "257 made"),
+         [](Session& s) {
+             ASSERT_TRUE(s.client.LogOn(s.logon));
+             EXPECT_EQ(s.client.DeleteRemoteFile(std::string(2041, 'a')), 0);
+             EXPECT_EQ(s.client.DeleteRemoteFile(Repeated("图", 1000)), 0);
+             const std::string tooLong(2042, 'a');
+             EXPECT_EQ(s.client.DeleteRemoteFile(tooLong), -1);
+             EXPECT_TRUE(s.observer.HasError("too long"));
+             EXPECT_FALSE(s.client.DownloadToFile(tooLong, s.dir / "f", TransferRepresentation::Image()));
+             WriteFile(s.dir / "up", "0123456789");
+             EXPECT_NE(s.client.UploadFromFile(s.dir / "up", tooLong, TransferRepresentation::Image()), 0);
+             EXPECT_EQ(s.client.RenameRemote("a", tooLong), -1);
+             EXPECT_EQ(s.client.RenameRemote(tooLong, "a"), -1);
+             EXPECT_EQ(s.client.ChangeDirectory(std::string(4000, 'a')), -1);
+             // The next command gets its own reply.
+             EXPECT_EQ(s.client.MakeRemoteDirectory("next"), 0);
          }},
     });
 }
