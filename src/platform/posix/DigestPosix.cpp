@@ -28,7 +28,8 @@ std::error_code LastLibcryptoError() {
     unsigned long code = ERR_get_error();
     ERR_clear_error();
     if (code == 0) return std::make_error_code(std::errc::function_not_supported);
-    return {static_cast<int>(code & 0x7FFFFFFF), Libcrypto()};
+    if (ERR_SYSTEM_ERROR(code)) return {ERR_GET_REASON(code), std::generic_category()};
+    return {static_cast<int>(code), Libcrypto()};
 }
 
 }  // namespace
