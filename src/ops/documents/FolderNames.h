@@ -10,6 +10,7 @@
 
 #include "ftp/FTPClient.h"
 #include "ops/common/OperationContext.h"
+#include "ops/common/ServerCause.h"
 
 namespace fendrel::ops::documents {
 
@@ -45,9 +46,5 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> linesByLastWord_;
     std::map<std::string, bool> changes_;
 };
-
-/// The cause of the client's last failure for a failure line: the server's reply in brackets,
-/// or that the connection is gone.
-std::string ServerCause(const nsFTP::CFTPClient& client);
 
 }  // namespace fendrel::ops::documents
