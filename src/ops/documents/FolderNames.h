@@ -10,7 +10,7 @@
 
 #include "ftp/FTPClient.h"
 #include "ops/common/OperationContext.h"
-#include "ops/common/ServerCause.h"
+#include "ops/common/TransferCause.h"
 
 namespace fendrel::ops::documents {
 
@@ -46,5 +46,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> linesByLastWord_;
     std::map<std::string, bool> changes_;
 };
+
+using ops::ServerCause;
 
 }  // namespace fendrel::ops::documents

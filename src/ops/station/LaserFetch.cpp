@@ -7,7 +7,7 @@
 #include "ops/common/ClearFolderFiles.h"
 #include "ops/common/FileNameRules.h"
 #include "ops/common/RunFtpClient.h"
-#include "ops/common/ServerCause.h"
+#include "ops/common/TransferCause.h"
 #include "ops/station/DrawingNumberGroups.h"
 #include "ops/station/StationListing.h"
 #include "ops/station/StationRun.h"

@@ -4,7 +4,7 @@
 
 #include "ops/common/FileNameRules.h"
 #include "ops/common/RunFtpClient.h"
-#include "ops/common/ServerCause.h"
+#include "ops/common/TransferCause.h"
 #include "ops/station/DrawingNumberGroups.h"
 #include "ops/station/StationListing.h"
 #include "ops/station/StationRun.h"
