@@ -27,6 +27,14 @@ class CBlockingSocketException;
 
 namespace nsFTP {
 
+/// One line of a listing, behind the path that was listed.
+struct ListedLine {
+    /// The path, then the line: the program's text, or for a line that is not in the server's
+    /// character set, the line with each byte that could not be read shown as "\xNN".
+    std::string text;
+    bool readable = true;
+};
+
 class CFTPClient {
 public:
     using ITransferNotification = nsFTP::ITransferNotification;
@@ -82,6 +90,9 @@ public:
     /// one that ends with "/"). A last line without a line end is dropped. On failure `lines`
     /// is left untouched.
     bool ListLines(const std::string& remotePath, std::vector<std::string>& lines);
+    /// LIST of `remotePath` like ListLines, but a line that is not in the server's character
+    /// set is one unreadable line instead of a failed listing: only its own entry is lost.
+    bool ListEntries(const std::string& remotePath, std::vector<ListedLine>& lines);
     /// Appends to the local file from its current size when resuming. The file is made (or,
     /// without resume, emptied) only once the server sends the file, so a download that never
     /// started leaves the folder as it was; one that failed part-way leaves the partial file.

@@ -122,20 +122,35 @@ void CFTPClient::EndFailedTransfer(bool timedOut) {
 }
 
 bool CFTPClient::ListLines(const std::string& remotePath, std::vector<std::string>& lines) {
+    std::vector<ListedLine> listed;
+    if (!ListEntries(remotePath, listed)) return false;
+    return Guarded(__LINE__, false, [&] {
+        std::vector<std::string> entries;
+        for (ListedLine& line : listed) {
+            if (!line.readable) {
+                // A name the program cannot read could not be named back to the server either.
+                ReportInternalError("Listing line not in the server's character set: " + line.text, __LINE__);
+                return false;
+            }
+            entries.push_back(std::move(line.text));
+        }
+        lines = std::move(entries);
+        return true;
+    });
+}
+
+bool CFTPClient::ListEntries(const std::string& remotePath, std::vector<ListedLine>& lines) {
     return Guarded(__LINE__, false, [&] {
         COutputStream stream(lineEnd_, "LIST");
         if (!RunDataCommand(CCommand::Id::LIST, remotePath, TransferRepresentation::Ascii(), stream, 0)) return false;
-        std::vector<std::string> entries;
+        std::vector<ListedLine> entries;
         stream.SeekTo(0);
         std::string line;
         while (stream.NextLine(line)) {
-            std::optional<std::string> readable = FromServerText(line, logonSettings_.serverCharset);
-            if (!readable) {
-                // A name the program cannot read could not be named back to the server either.
-                ReportInternalError("Listing line not in the server's character set: " + remotePath, __LINE__);
-                return false;
-            }
-            entries.push_back(remotePath + *readable);
+            if (std::optional<std::string> readable = FromServerText(line, logonSettings_.serverCharset))
+                entries.push_back({remotePath + *readable, true});
+            else
+                entries.push_back({remotePath + ShownServerText(line, logonSettings_.serverCharset), false});
         }
         lines = std::move(entries);
         return true;

@@ -405,11 +405,14 @@ TEST(ScriptedProtocol, Transfers) {
     FtpScript silentData = LoggedOn();
     BeforeRetr(silentData, "213 4").On("RETR f", "150 sending").DataHold(1500).ExpectHangUp();
 
+    const std::string kBadListing = "\x81\x20 not gbk\r\nok.dxf\r\n\xff" + Gbk("零件") + "\x1b[2J.dxf\r\n";
     FtpScript listing = LoggedOn();
     listing.On("TYPE A", "200 ascii").On("PORT 127,0,0,1,*", "200 ok").On("LIST /proj/", "150 here")
         .DataSend("a.dxf\r\n" + Gbk("零件") + ".dxf\r\nc.dxf").Reply("226 done")
         .On("PORT 127,0,0,1,*", "200 ok").On("LIST /bad/", "150 here")
-        .DataSend("\x81\x20 not gbk\r\n").Reply("226 done");
+        .DataSend(kBadListing).Reply("226 done")
+        .On("PORT 127,0,0,1,*", "200 ok").On("LIST /bad/", "150 here")
+        .DataSend(kBadListing).Reply("226 done");
 
     FtpScript appe = LoggedOn();
     appe.On("TYPE I", "200 ok").On("SIZE f", "213 4").On("PORT 127,0,0,1,*", "200 ok").On("APPE f", "150 go")
@@ -491,6 +494,16 @@ TEST(ScriptedProtocol, Transfers) {
              EXPECT_EQ(lines, (std::vector<std::string>{"/proj/a.dxf", "/proj/零件.dxf"}));
              EXPECT_FALSE(s.client.ListLines("/bad/", lines)) << "a line that is not GBK fails the listing";
              EXPECT_EQ(lines.size(), 2u);
+             // Listed entry by entry, such a line fails alone and shows the bytes at fault.
+             std::vector<nsFTP::ListedLine> entries;
+             ASSERT_TRUE(s.client.ListEntries("/bad/", entries));
+             ASSERT_EQ(entries.size(), 3u);
+             EXPECT_EQ(entries[0].text, "/bad/\\x81  not gbk");  // 0x81 0x20 is no GBK character
+             EXPECT_FALSE(entries[0].readable);
+             EXPECT_EQ(entries[1].text, "/bad/ok.dxf");
+             EXPECT_TRUE(entries[1].readable);
+             EXPECT_EQ(entries[2].text, "/bad/\\xff零件\\x1b[2J.dxf");
+             EXPECT_FALSE(entries[2].readable);
          }},
         {"uploads send only what the server lacks", appe,
          [](Session& s) {
