@@ -12,9 +12,10 @@
 
 #include "support/RecordingLogSink.h"
 #include "app/Settings.h"
-#include "ops/update/Sha256.h"
+#include "ops/update/ChecksumLine.h"
 #include "ops/update/UpdateFiles.h"
 #include "ops/update/VersionCheck.h"
+#include "platform/Digest.h"
 #include "platform/FileSystem.h"
 #include "support/ControlSocketDecorator.h"
 #include "support/RealFtpServer.h"
@@ -31,6 +32,12 @@ constexpr const char* kSeparator = "[separator]";
 const std::string kProgramBytes = "the new program\n";
 // Started by the check in place of the updater: it leaves a note beside itself and ends.
 const std::string kUpdaterScript = "#!/bin/sh\necho ran > \"$(dirname \"$0\")/updater.ran\"\n";
+
+std::string Sha256Hex(std::string_view bytes) {
+    std::string hex;
+    EXPECT_EQ(platform::Sha256OfBytes(bytes, hex), std::error_code{});
+    return hex;
+}
 
 bool WaitForFile(const std::string& path) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -291,14 +298,7 @@ TEST_F(VersionCheck, AReportNameThatWouldLeaveItsFolderIsNotUploaded) {
     EXPECT_TRUE(run.Logged("  @已经是最新版本！")) << "the check goes on";
 }
 
-TEST(Sha256, KnownDigestsAndChecksumLines) {
-    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    // 56 bytes: the length no longer fits the first block.
-    EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
-              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-    EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
-
+TEST(ChecksumLine, NamesTheDigestOfASha256sumLine) {
     const std::string d = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
     struct Case { const char* name; std::string text; std::optional<std::string> digest; };
     const Case cases[] = {

@@ -9,8 +9,9 @@
 #include "app/Settings.h"
 #include "ops/common/RunFtpClient.h"
 #include "ops/common/WholeDownload.h"
-#include "ops/update/Sha256.h"
+#include "ops/update/ChecksumLine.h"
 #include "ops/update/UpdateFiles.h"
+#include "platform/Digest.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -79,8 +80,13 @@ DigestCheck CheckPublishedDigest(nsFTP::CFTPClient& client, const LocalFiles& fi
     }
     std::optional<std::string> published = DigestFromChecksumText(ReadHead(digestFile, 4096));
     platform::DeleteOneFile(digestFile);
-    std::optional<std::string> actual = Sha256OfFile(files.newProgram);
-    if (!published || !actual || *published != *actual) {
+    std::string actual;
+    if (std::error_code error = platform::Sha256OfFile(files.newProgram, actual)) {
+        // A digest that could not be computed is no mismatch; the line names the cause.
+        LogFailure(run, fmt::sprintf("  @★★★无法计算新程序的校验值【%s】%s，拒绝更新", files.newProgram, error.message()));
+        return DigestCheck::Refused;
+    }
+    if (!published || *published != actual) {
         LogFailure(run, fmt::sprintf("  @★★★新程序与校验值不符【%s】，拒绝更新", kPublishedDigestName));
         return DigestCheck::Refused;
     }
