@@ -5,6 +5,7 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 #include "ftp/socket/BlockingSocketException.h"
@@ -40,23 +41,30 @@ SocketAddress FromSystem(const sockaddr_in& address) {
     return SocketAddress{::ntohl(address.sin_addr.s_addr), ::ntohs(address.sin_port)};
 }
 
-int ToMilliseconds(std::uint32_t seconds) {
-    return seconds >= static_cast<std::uint32_t>(INT_MAX / 1000) ? INT_MAX : static_cast<int>(seconds * 1000);
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point DeadlineAfter(std::uint32_t seconds) { return Clock::now() + std::chrono::seconds(seconds); }
+
+int MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : left >= INT_MAX ? INT_MAX : static_cast<int>(left);
 }
 
-// Waits until the handle is ready for `events`. 1 = ready, 0 = the time ran out, -1 = the wait
-// itself failed (the caller then lets the following call report the system's error).
-int WaitFor(SocketHandle handle, short events, int milliseconds) {
+// Waits until the handle is ready for `events` or the deadline has passed. 1 = ready, 0 = the
+// time ran out, -1 = the wait itself failed (the caller then lets the following call report the
+// system's error).
+int WaitUntil(SocketHandle handle, short events, Clock::time_point deadline) {
     if (handle == kInvalidHandle) return -1;
     WSAPOLLFD entry{ToSystemHandle(handle), events, 0};
-    const int ready = ::WSAPoll(&entry, 1, milliseconds);
+    const int ready = ::WSAPoll(&entry, 1, MillisecondsUntil(deadline));
     return ready > 0 ? 1 : ready;
 }
 
 // Waits for a non-blocking connect to end: 0 when it connected, otherwise the error that ended
 // it (WSAETIMEDOUT when the time ran out first). select rather than WSAPoll: before Windows 10
 // 2004, WSAPoll does not report a refused connection and would wait out the whole time.
-int AwaitConnection(SocketHandle handle, int milliseconds) {
+int AwaitConnection(SocketHandle handle, Clock::time_point deadline) {
+    const int milliseconds = MillisecondsUntil(deadline);
     fd_set writable;
     fd_set failed;
     FD_ZERO(&writable);
@@ -116,7 +124,7 @@ int CBlockingSocket::Connect(const SocketAddress& address, std::uint32_t timeout
     int error = 0;
     if (::connect(ToSystemHandle(handle_), reinterpret_cast<const sockaddr*>(&raw), sizeof raw) != 0) {
         error = ::WSAGetLastError();
-        if (error == WSAEWOULDBLOCK) error = AwaitConnection(handle_, ToMilliseconds(timeoutSeconds));
+        if (error == WSAEWOULDBLOCK) error = AwaitConnection(handle_, DeadlineAfter(timeoutSeconds));
     }
     SetBlocking(handle_, true);
     if (error != 0) Fail("Connect", error);
@@ -163,7 +171,7 @@ bool CBlockingSocket::Accept(IBlockingSocket& target, SocketAddress& peer, std::
     WSAPOLLFD entries[2] = {{ToSystemHandle(handle_), POLLRDNORM, 0},
                             {watched ? ToSystemHandle(watched->Handle()) : INVALID_SOCKET, POLLRDNORM, 0}};
     const ULONG count = watched != nullptr && watched->Handle() != kInvalidHandle ? 2 : 1;
-    const int ready = ::WSAPoll(entries, count, ToMilliseconds(timeoutSeconds));
+    const int ready = ::WSAPoll(entries, count, MillisecondsUntil(DeadlineAfter(timeoutSeconds)));
     if (ready == 0) Fail("Receive timeout", 0);
     if (ready > 0 && entries[0].revents == 0 && entries[1].revents != 0) return false;
     sockaddr_in raw{};
@@ -177,25 +185,40 @@ bool CBlockingSocket::Accept(IBlockingSocket& target, SocketAddress& peer, std::
 }
 
 std::size_t CBlockingSocket::Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) {
-    // A blocking send hands over as much as the connection takes. SO_SNDTIMEO limits each of its
-    // waits for room, so a peer that has stopped reading still fails the send after the
-    // time-out. 0 would mean no limit to the system; it is the shortest wait instead.
-    const DWORD limit = timeoutSeconds == 0 ? 1 : static_cast<DWORD>(ToMilliseconds(timeoutSeconds));
-    if (::setsockopt(ToSystemHandle(handle_), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&limit),
-                     sizeof limit) != 0)
-        Fail("Send");
+    // The time-out counts from the last bytes the connection took, not from each call, so a peer
+    // that stops reading ends the send one time-out after it stopped. The socket does not block
+    // while sending: each send takes what fits, and only a full buffer is waited for, with the
+    // time left. 0 s is the shortest wait, not an endless one.
+    if (!SetBlocking(handle_, false)) Fail("Send");
     const char* next = static_cast<const char*>(bytes);
     std::size_t sent = 0;
+    Clock::time_point deadline = DeadlineAfter(timeoutSeconds);
+    bool full = false;
+    int error = 0;
+    const char* label = nullptr;
     while (sent < length) {
+        if (full && WaitUntil(handle_, POLLWRNORM, deadline) == 0) {
+            label = "Send timeout";
+            break;
+        }
         const int chunk = static_cast<int>(std::min<std::size_t>(length - sent, INT_MAX));
         const int count = ::send(ToSystemHandle(handle_), next + sent, chunk, 0);
         if (count == SOCKET_ERROR) {
-            const int error = ::WSAGetLastError();
-            if (error == WSAETIMEDOUT || error == WSAEWOULDBLOCK) Fail("Send timeout", 0);
-            Fail("Send", error);
+            error = ::WSAGetLastError();
+            if (error != WSAEWOULDBLOCK) {
+                label = "Send";
+                break;
+            }
+            error = 0;
+            full = true;
+            continue;
         }
         sent += static_cast<std::size_t>(count);
+        deadline = DeadlineAfter(timeoutSeconds);
+        full = sent < length;
     }
+    SetBlocking(handle_, true);
+    if (label != nullptr) Fail(label, error);
     return sent;
 }
 
@@ -204,7 +227,7 @@ std::size_t CBlockingSocket::ReceiveFile(std::FILE* file, std::size_t length, st
 }
 
 std::size_t CBlockingSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) {
-    if (WaitFor(handle_, POLLRDNORM, ToMilliseconds(timeoutSeconds)) == 0) Fail("Receive timeout", 0);
+    if (WaitUntil(handle_, POLLRDNORM, DeadlineAfter(timeoutSeconds)) == 0) Fail("Receive timeout", 0);
     const int wanted = static_cast<int>(std::min<std::size_t>(capacity, INT_MAX));
     const int count = ::recv(ToSystemHandle(handle_), static_cast<char*>(buffer), wanted, 0);
     if (count == SOCKET_ERROR) Fail("Receive");
