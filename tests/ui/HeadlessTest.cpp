@@ -176,7 +176,7 @@ class HeadlessProgram : public ::testing::Test {
 protected:
     ProgramRun Run(const Persona& persona, const std::string& arguments) {
         std::vector<std::string> all = {"--headless", "--program-dir", dir.path(), "--workstation",
-                                        persona.cpuId + "|" + persona.diskSerials + "|" + persona.computerName,
+                                        std::string(persona.cpuId) + "|" + persona.diskSerials + "|" + persona.computerName,
                                         "--site", dir / "test.site"};
         for (std::string& argument : SplitArguments(arguments)) all.push_back(std::move(argument));
         ProgramRun run;
