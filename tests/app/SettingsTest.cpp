@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "app/Application.h"
 #include "app/Settings.h"
 #include "platform/FileSystem.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace fendrel::app {
@@ -154,16 +153,9 @@ TEST_F(SettingsTest, WritersInTwoProcessesKeepEveryKey) {
     auto writer = [this](const char* prefix) {
         for (int i = 0; i < kKeys; ++i) settings.WriteSetting("Info", prefix + std::to_string(i), "v");
     };
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        writer("B");
-        _exit(0);
-    }
-    writer("A");
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::optional<int> status = test::RunInForkedChild([&] { writer("B"); }, [&] { writer("A"); });
+    if (!status) GTEST_SKIP() << "this platform cannot copy the test process for a second writer";
+    ASSERT_EQ(*status, 0);
     for (int i = 0; i < kKeys; ++i) {
         EXPECT_EQ(settings.ReadSetting("Info", "A" + std::to_string(i)), "v") << i;
         EXPECT_EQ(settings.ReadSetting("Info", "B" + std::to_string(i)), "v") << i;
