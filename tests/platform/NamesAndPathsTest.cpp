@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/File.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileSystem.h"
 #include "platform/StorableName.h"
 #include "support/TempDir.h"
@@ -132,6 +133,17 @@ TEST(LongPaths, WorkBeyondTheOld260CharacterLimit) {
     for (const FolderEntry& entry : listing.entries) EXPECT_EQ(DeleteOneFile(JoinPath(folder, entry.name)), std::error_code{});
     EXPECT_EQ(RemoveEmptyFolder(folder), std::error_code{});
     EXPECT_FALSE(PathExists(folder));
+}
+
+TEST(IsSameFileObject, TheObjectDecidesNotTheSpelling) {
+    test::TempDir dir;
+    test::WriteFile(dir / "sub/a.dxf", "x");
+    test::WriteFile(dir / "b.dxf", "x");
+    EXPECT_TRUE(IsSameFileObject(dir / "sub/a.dxf", dir / "sub/../sub/./a.dxf"));
+    EXPECT_TRUE(IsSameFileObject(dir / "sub", dir / "sub/"));
+    EXPECT_FALSE(IsSameFileObject(dir / "sub/a.dxf", dir / "b.dxf")) << "same content, another file";
+    EXPECT_FALSE(IsSameFileObject(dir / "missing", dir / "missing"));
+    EXPECT_FALSE(IsSymbolicLink(dir / "sub"));
 }
 
 TEST(PathText, JoinsAndSplitsWithThePlatformSeparator) {

@@ -39,6 +39,9 @@ bool IsSymbolicLink(std::string_view path) {
     // With a trailing separator the system would look through the link to its target.
     std::string p(path);
     while (p.size() > 1 && (p.back() == '\\' || p.back() == '/')) p.pop_back();
+    // FindFirstFileW reads "*" and "?" as wildcards; no Windows name holds them.
+    const std::size_t nameStart = p.find_last_of("\\/");
+    if (p.find_first_of("*?", nameStart == std::string::npos ? 0 : nameStart + 1) != std::string::npos) return false;
     WIN32_FIND_DATAW data {};
     HANDLE find = FindFirstFileW(win32::WidePath(p).c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return false;
