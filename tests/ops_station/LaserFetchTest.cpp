@@ -86,6 +86,31 @@ TEST_F(LaserFetchTest, ReadsTheListingShapesOfOtherServers) {
     EXPECT_EQ(ReadFile(local / "out/P12345/ZX-3.dxf"), "P12345_3_ZX-3_Q235_1.DXF");
 }
 
+TEST_F(LaserFetchTest, ANumberNtfsWouldReadAsAStreamOrADeviceIsNotFetched) {
+    PutRemoteFile(server, "P12345/P12345_1_ZX-1001_Q235_1.DXF", "the drawing");
+    PutRemoteFile(server, "P12345/P12345_2_ZX-1001:evil_Q235_1.DXF", "into a stream");
+    PutRemoteFile(server, "P12345/P12345_3_CON_Q235_1.DXF", "to the console");
+    PutRemoteFile(server, "P12345/P12345_4_ZX<1002>_Q235_1.DXF", "a name NTFS refuses");
+    PutRemoteFile(server, "P12345/ZX-1001:evil.DXF", "no fields");
+    RecordingRunContext run;
+    ops::station::RunLaserFetch(Inputs(1, "P12345"), run);
+
+    const std::string folder = local / "out/P12345";
+    EXPECT_EQ(LocalNames(folder), (Names{"ZX-1001.dxf"}));
+    EXPECT_EQ(ReadFile(folder + "/ZX-1001.dxf"), "the drawing");
+    EXPECT_EQ(run.counts.succeeded, 1);
+    EXPECT_EQ(run.counts.failed, 4);
+    ASSERT_EQ(run.errors.size(), 4u);
+    Names refused;
+    for (const std::string& line : run.errors) {
+        EXPECT_TRUE(line.starts_with("激光文件@★★★[")) << line;
+        refused.push_back(line.substr(line.rfind(' ') + 1));
+    }
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ(refused, (Names{"P12345_2_ZX-1001:evil_Q235_1.DXF】", "P12345_3_CON_Q235_1.DXF】",
+                              "P12345_4_ZX<1002>_Q235_1.DXF】", "ZX-1001:evil.DXF】"}));
+}
+
 TEST_F(LaserFetchTest, AnEmptyStationFolderEmptiesTheLocalOne) {
     MakeRemoteFolder(server, "P12345");
     WriteFile(local / "out/P12345/old.dxf", "x");

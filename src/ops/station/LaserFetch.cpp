@@ -12,6 +12,7 @@
 #include "ops/station/StationListing.h"
 #include "ops/station/StationRun.h"
 #include "platform/FileSystem.h"
+#include "platform/StorableName.h"
 
 namespace fendrel::ops::station {
 namespace {
@@ -53,6 +54,12 @@ struct Fetch {
         }
         const std::string number = numberOf(read.name);
         if (number.empty()) {
+            Failed(entry);
+            return;
+        }
+        // A number such as "ZX-1001:evil" would save into a stream of "ZX-1001" on NTFS, and
+        // "CON" into the console: such a file is not fetched at all.
+        if (platform::CheckStorableName(number + ".dxf") != platform::NameFault::None) {
             Failed(entry);
             return;
         }
