@@ -1,6 +1,7 @@
 #include "ui/win32/Win32WindowHost.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <cstdio>
