@@ -56,6 +56,51 @@ std::string ClipboardText() {
     return text;
 }
 
+// Answers the next folder dialog of this thread once it shows: types `name` into its name field
+// where it has one, then presses its OK button. A thread timer, because the dialog runs its own
+// loop inside the click that opens it.
+struct FolderDialogAnswer {
+    std::wstring name;
+    std::string title;  ///< the caption the dialog showed
+    bool answered = false;
+};
+FolderDialogAnswer* pendingAnswer = nullptr;
+
+BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (!IsWindowVisible(window) || lstrcmpW(name, L"#32770") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+BOOL CALLBACK FindNameField(HWND window, LPARAM found) {
+    if (!IsWindowVisible(window) || ClassOf(window) != L"Edit") return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void CALLBACK AnswerFolderDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindVisibleDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog || !pendingAnswer) return;
+    KillTimer(nullptr, timer);
+    pendingAnswer->title = WindowText(dialog);
+    if (!pendingAnswer->name.empty()) {
+        HWND field = nullptr;
+        EnumChildWindows(dialog, FindNameField, reinterpret_cast<LPARAM>(&field));
+        if (field) SetWindowTextW(field, pendingAnswer->name.c_str());
+    }
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    pendingAnswer->answered = true;
+    pendingAnswer = nullptr;
+}
+
+void AnswerNextFolderDialog(FolderDialogAnswer& answer) {
+    pendingAnswer = &answer;
+    SetTimer(nullptr, 0, 100, AnswerFolderDialog);
+}
+
 TEST(Win32Window, BuildsEveryControlOfTheTemplateInPlaceAndInTabOrder) {
     WindowFixture f;
     EXPECT_EQ(WindowText(f.Dialog()), "Fendrel");
@@ -207,6 +252,33 @@ TEST(Win32Window, LinesOfAWorkerArriveAndClosingTheWindowStopsItsRun) {
     WaitForRunsToStop(*f.model);
     EXPECT_FALSE(f.model->AnyRunUnderWay());
     EXPECT_EQ(f.model->LastRunOutcome(), ops::Outcome::Stopped);
+}
+
+TEST(Win32Window, FolderDialogsOpenAtTheFieldsFolder) {
+    WindowFixture f;
+    fendrel::test::TempDir dir;
+    const std::filesystem::path project = std::filesystem::path(Widen(dir.path())) / L"项目";
+    std::filesystem::create_directories(project / L"子文件夹");
+    // The fields show a folder that has gone since; the dialogs open at the one above it.
+    const std::string removed = Narrow((project / L"已删除").wstring());
+    f.model->OnFolderChosen(FolderRole::Input, removed);
+    f.model->OnFolderChosen(FolderRole::Output, removed);
+
+    // The folder picker: a name typed there is taken in the folder it opened at.
+    FolderDialogAnswer pick{L"子文件夹"};
+    AnswerNextFolderDialog(pick);
+    f.Click(ids::kPickInput);
+    ASSERT_TRUE(pick.answered);
+    EXPECT_EQ(pick.title, "选择输入文件夹");
+    EXPECT_EQ(f.model->InputFolder(), Narrow((project / L"子文件夹").wstring()));
+    EXPECT_EQ(f.Text(ids::kInputFolder), f.model->InputFolder());
+
+    // The shell's folder browser: OK takes the folder it opened at.
+    FolderDialogAnswer browse;
+    AnswerNextFolderDialog(browse);
+    f.Click(ids::kBrowseOutput);
+    ASSERT_TRUE(browse.answered);
+    EXPECT_EQ(f.model->OutputFolder(), Narrow(project.wstring()));
 }
 
 TEST(Win32FolderDialogs, StartAtTheNearestFolderThatStillExists) {
