@@ -124,14 +124,16 @@ TEST(Win32Window, BuildsEveryControlOfTheTemplateInPlaceAndInTabOrder) {
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(ClassOf(window), ExpectedClass(control.kind));
         EXPECT_EQ(IsWindowVisible(window) != FALSE, f.model->GetControl(control.id).visible);
-        RECT expected{control.x, control.y, control.x + control.width, control.y + control.height};
+        // The dialog manager converts place and size each on its own, as MapDialogRect does
+        // with every field of a rectangle.
+        RECT expected{control.x, control.y, control.width, control.height};
         MapDialogRect(f.Dialog(), &expected);
         RECT place = PlaceInDialog(f.Dialog(), window);
         EXPECT_EQ(place.left, expected.left);
         EXPECT_EQ(place.top, expected.top);
-        EXPECT_EQ(place.right, expected.right);
+        EXPECT_EQ(place.right - place.left, expected.right);
         // A drop-down list's template height includes its open list; closed it is one line.
-        if (control.kind != ControlKind::DropDownList) EXPECT_EQ(place.bottom, expected.bottom);
+        if (control.kind != ControlKind::DropDownList) EXPECT_EQ(place.bottom - place.top, expected.bottom);
         if ((StyleOf(control).style & WS_TABSTOP) && IsWindowVisible(window) && IsWindowEnabled(window))
             tabStops.push_back(control.id);
     }
@@ -170,6 +172,19 @@ TEST(Win32Window, ShortcutKeysReachTheModel) {
     EXPECT_EQ(f.host.opened[0], f.site.helpLink);
     EXPECT_EQ(f.host.opened[1], f.site.rightsRequestLink);
     EXPECT_TRUE(f.window->IsOpen());
+}
+
+TEST(Win32Window, ArrowKeysWalkTheOperationListWhoseFocusSurvivesEachUpdate) {
+    WindowFixture f;
+    HWND list = f.Control(ids::kOperationList);
+    f.Choose(ids::kOperationList, 6);
+    SetFocus(list);
+    // Each selection update disables and re-enables the list; the next key must still reach it.
+    for (int expected : {7, 8}) {
+        f.PressKey(VK_DOWN);
+        EXPECT_EQ(f.model->SelectedOperation(), expected);
+        EXPECT_EQ(GetFocus(), list);
+    }
 }
 
 TEST(Win32Window, EnterIsExecuteExceptInTheNumberListAndOnAButton) {
