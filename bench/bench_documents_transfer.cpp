@@ -21,7 +21,7 @@
 
 #include <fmt/core.h>
 
-#include "ControlSocketDecorator.h"
+#include "support/ControlSocketDecorator.h"
 #include "ops/common/RunContext.h"
 #include "ops/documents/TypedDownloads.h"
 #include "ops/documents/TypedUploads.h"

@@ -257,6 +257,7 @@ bool CFendrelDlg::CheckParameters() {
     f.numberList = controls_.Get(ids::kNumberList).text;
     f.countText = controls_.Get(ids::kCount).text;
     f.uid = identity_.uid;
+    f.typeIndex = controls_.Get(ids::kTypeSelector).selection;
     const OperationRow* row = RowOf(SelectedOperation());
     ops::ParameterCheck check = ops::RunParameterCheck(row ? row->checks : nullptr, f);
     code_ = check.code;

@@ -1,6 +1,7 @@
 // The socket layer over real loopback connections.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -113,6 +114,29 @@ TEST(BlockingSocket, SendToAPeerThatStoppedReadingTimesOut) {
     const auto e = Thrown([&] { pair.client.Send(data.data(), data.size(), 1); });
     EXPECT_EQ(e.Label(), "Send timeout");
     EXPECT_NE(pair.client.Handle(), nsSocket::kInvalidHandle);
+}
+
+// A peer that reads for a while and then stops: the send ends one time-out after the connection
+// last took bytes. A limit per system call let the call that was under way when the peer stopped
+// use up its time-out and return what it had moved, and the next call wait a whole time-out
+// again: two time-outs at least.
+TEST(BlockingSocket, SendEndsOneTimeOutAfterThePeerStoppedReading) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::uint32_t kTimeoutSeconds = 2;
+    Pair pair;
+    std::atomic<Clock::time_point> stopped{Clock::time_point{}};
+    std::thread reader([&] {
+        char buffer[65536];
+        for (std::size_t total = 0; total < (8u << 20);) total += pair.server.Receive(buffer, sizeof buffer, 5);
+        stopped = Clock::now();
+    });
+    const std::string data(64 << 20, 'x');
+    const auto e = Thrown([&] { pair.client.Send(data.data(), data.size(), kTimeoutSeconds); });
+    const Clock::time_point ended = Clock::now();
+    reader.join();
+    EXPECT_EQ(e.Label(), "Send timeout");
+    // One time-out and half of one more for a busy machine; the fault took two.
+    EXPECT_LT(ended - stopped.load(), std::chrono::milliseconds(kTimeoutSeconds * 1500));
 }
 
 TEST(BlockingSocket, HasPendingInputSeesBufferedBytes) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ControlSocketDecorator.h"
+#include "support/ControlSocketDecorator.h"
 #include "ops/common/OperationContext.h"
 #include "support/RealFtpServer.h"
 #include "support/RecordingLogSink.h"

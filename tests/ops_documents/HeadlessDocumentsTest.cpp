@@ -57,6 +57,22 @@ TEST_F(HeadlessDocuments, SingleFileByALinkIsSavedUnderTheLinksName) {
     EXPECT_NE(result.output.find("  @获取文件成功【" + Out("88_16_1_现场.png") + "】"), std::string::npos) << result.output;
 }
 
+TEST_F(HeadlessDocuments, ALinksTypeBeyondTheListIsRefusedBeforeAnyRequest) {
+    // With no type chosen the run would ask for these names, which the platform never prepares;
+    // they are there so that a run that asked would show.
+    WebPlatform admin(tree, kAdminUid);
+    admin.Prepare("pcb_AB12345678_0_1.zip");
+    admin.Prepare("bid_15_0_1.pdf");
+    for (const char* link : {"fendrel://14,3,AB12345678", "fendrel://22,4294967295,15"}) {
+        SCOPED_TRACE(link);
+        const Result result = Run("--output-folder '" + OutputFolder() + "' " + link);
+        EXPECT_NE(result.status, 0) << result.output;
+        EXPECT_NE(result.output.find("★★★文件类型非法【-1】，请在下拉框中选择类型"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("  @开始连接..."), std::string::npos) << result.output;
+        EXPECT_TRUE(OutputNames().empty());
+    }
+}
+
 TEST_F(HeadlessDocuments, UploadThenAMissingDownloadFails) {
     WriteFile(In("AB12345678_1.zip"), "design");
     const Result upload = Run("--input-folder '" + InputFolder() + "' fendrel://13,0");

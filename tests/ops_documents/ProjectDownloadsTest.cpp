@@ -81,10 +81,11 @@ TEST_F(ProjectDownloads, APackageNotPreparedLeavesNoFileAtAll) {
         const Lines body = Body(*one);
         ASSERT_GE(body.size(), 2u);
         EXPECT_EQ(body.back(), kHint);
+        EXPECT_TRUE(body[body.size() - 2].starts_with("  @★★★失败原因【550 ")) << body[body.size() - 2];
         EXPECT_TRUE(one->failed);
         EXPECT_TRUE(one->fetched.empty());
     }
-    EXPECT_EQ(Body(run)[Body(run).size() - 2], "  @★★★获取文件失败【" + Out("P2024001.zip") + "】");
+    EXPECT_EQ(Body(run)[Body(run).size() - 3], "  @★★★获取文件失败【" + Out("P2024001.zip") + "】");
     EXPECT_TRUE(OutputNames().empty());
 }
 

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "DocumentServerFixture.h"
+#include "support/LimitedFolder.h"
 
 namespace fendrel::test {
 namespace {
@@ -73,20 +77,94 @@ TEST_F(TypedDownloads, EachKindFetchesItsPreparedFile) {
     }
 }
 
-TEST_F(TypedDownloads, AFileNotPreparedLeavesNothingAndKeepsTheOldCopy) {
-    // An earlier download of the same name stays what it was; no part of the failed one remains.
-    WriteFile(Out("software_16_9901.zip"), "earlier copy");
+TEST_F(TypedDownloads, AFileNotPreparedLeavesNoFileAtAll) {
+    // An earlier download of the same name must not pass for the one asked for: it goes before
+    // the transfer, by the code entry and by a line of the number list alike.
+    struct Case {
+        const char* what;
+        int op;
+        std::string code;
+        std::string numberList;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"by material code", 14, "AB12345678", "", "pcb_AB12345678_1_9901.zip"},
+        {"by the code entry", 18, "16", "", "software_16_9901.zip"},
+        {"by a line of the list", 25, "", "7", "interview_7_9901.zip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(Out(c.saved), "earlier copy");
+        RecordingRunContext one;
+        auto in = Asking(c.op, c.code, 0);
+        in.numberList = c.numberList;
 
-    Download(Asking(18, "16"));
+        ops::documents::RunTypedDownload(in, one);
 
-    const std::string path = Out("software_16_9901.zip");
-    const Lines body = Body(run);
-    const Lines tail(body.end() - 2, body.end());
-    EXPECT_EQ(tail, (Lines{"  @★★★获取文件失败【" + path + "】", kHint}));
-    EXPECT_EQ(OutputNames(), Lines{"software_16_9901.zip"});
-    EXPECT_EQ(ReadFile(path), "earlier copy");
-    EXPECT_TRUE(run.failed);
-    EXPECT_TRUE(run.fetched.empty());
+        const Lines body = Body(one);
+        const auto failure = std::find(body.begin(), body.end(), "  @★★★获取文件失败【" + Out(c.saved) + "】");
+        ASSERT_NE(failure, body.end()) << ::testing::PrintToString(body);
+        ASSERT_GE(body.end() - failure, 3);
+        EXPECT_TRUE(failure[1].starts_with("  @★★★失败原因【550 ")) << failure[1];
+        EXPECT_EQ(failure[2], kHint);
+        EXPECT_TRUE(OutputNames().empty());
+        EXPECT_TRUE(one.failed);
+        EXPECT_TRUE(one.fetched.empty());
+    }
+}
+
+TEST_F(TypedDownloads, TheFailureLineNamesItsCause) {
+    // Each cause needs its own remedy, so each reads differently; none leaves a file behind.
+    platform.Prepare("software_15_9901.zip", 1024 * 1024);
+    auto serverDies = std::make_shared<SocketFaults>();
+    serverDies->onCommand = [this](std::string_view line) -> std::optional<std::string> {
+        if (line.starts_with("RETR ")) ::kill(server.Pid(), SIGKILL);
+        return std::nullopt;
+    };
+    struct Case {
+        const char* what;
+        std::string id;
+        std::shared_ptr<SocketFaults> faults;
+        std::optional<LimitedFolder::Limit> limit;
+        std::string cause;  // how the cause line begins
+    };
+    // The server's death ends every later case, so it comes last.
+    const Case cases[] = {
+        {"not prepared", "16", nullptr, std::nullopt, "  @★★★失败原因【550 "},
+        {"disk full", "15", nullptr, LimitedFolder::Limit::Full, "  @★★★失败原因【本地文件写入失败：No space left on device】"},
+        {"folder read-only", "15", nullptr, LimitedFolder::Limit::ReadOnly, "  @★★★失败原因【本地文件写入失败："},
+        {"server dead", "15", serverDies, std::nullopt, "  @★★★失败原因【连接已断开"},
+    };
+    std::vector<std::string> skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<LimitedFolder> folder;
+        if (c.limit) {
+            folder.emplace(OutputFolder(), *c.limit);
+            if (!folder->Ready()) {
+                skipped.push_back(folder->Why());
+                continue;
+            }
+        }
+        auto in = Asking(18, c.id);
+        if (c.faults) in.ftp.makeControlSocket = DecoratedControlSockets(c.faults);
+        RecordingRunContext one;
+
+        ops::documents::RunTypedDownload(in, one);
+
+        const Lines body = Body(one);
+        const auto failure = std::find_if(body.begin(), body.end(), [](const std::string& line) {
+            return line.starts_with("  @★★★获取文件失败【");
+        });
+        ASSERT_NE(failure, body.end()) << ::testing::PrintToString(body);
+        ASSERT_GE(body.end() - failure, 3);
+        EXPECT_TRUE(failure[1].starts_with(c.cause)) << failure[1];
+        EXPECT_EQ(failure[2], kHint) << "the hint stays";
+        EXPECT_TRUE(one.failed);
+        folder.reset();
+        EXPECT_TRUE(OutputNames().empty()) << "no part of the file is left";
+    }
+    if (!skipped.empty()) GTEST_SKIP() << ::testing::PrintToString(skipped);
 }
 
 TEST_F(TypedDownloads, ARejectedCodeMakesNoConnection) {

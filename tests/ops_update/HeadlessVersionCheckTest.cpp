@@ -78,7 +78,7 @@ TEST_F(HeadlessVersionCheck, AFailedProgramDownloadFailsTheRun) {
     settings.WriteSetting("Info", "Ver", "320");
     std::string out = RunLink("fendrel://7,0");
     EXPECT_EQ(status, 1) << out;
-    EXPECT_THAT(out, HasSubstr("★★★新程序下载失败【Fendrel.exe】，未更新"));
+    EXPECT_THAT(out, HasSubstr("  @★★★新程序下载失败【Fendrel.exe】【550 "));
     EXPECT_EQ(settings.ReadSetting("Info", "Ver"), "320");
     EXPECT_FALSE(platform::PathExists(dir / "VornUpdate.exe"));
 }

@@ -1,18 +1,23 @@
 // The version check end to end against a real FTP server holding an update store.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "support/RecordingLogSink.h"
 #include "app/Settings.h"
-#include "ops/update/Sha256.h"
+#include "ops/update/ChecksumLine.h"
 #include "ops/update/UpdateFiles.h"
 #include "ops/update/VersionCheck.h"
+#include "platform/Digest.h"
 #include "platform/FileSystem.h"
+#include "support/ControlSocketDecorator.h"
 #include "support/RealFtpServer.h"
 #include "support/TempDir.h"
 
@@ -27,6 +32,12 @@ constexpr const char* kSeparator = "[separator]";
 const std::string kProgramBytes = "the new program\n";
 // Started by the check in place of the updater: it leaves a note beside itself and ends.
 const std::string kUpdaterScript = "#!/bin/sh\necho ran > \"$(dirname \"$0\")/updater.ran\"\n";
+
+std::string Sha256Hex(std::string_view bytes) {
+    std::string hex;
+    EXPECT_EQ(platform::Sha256OfBytes(bytes, hex), std::error_code{});
+    return hex;
+}
 
 bool WaitForFile(const std::string& path) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -131,6 +142,62 @@ TEST_F(VersionCheck, MissingVersionFileReadsAsAnEmptyPublishedVersion) {
     EXPECT_TRUE(WaitForFile(program / "updater.ran"));
 }
 
+TEST_F(VersionCheck, AVersionFileThatCouldNotBeFetchedIsAFailedCheck) {
+    // Only the server's "no such file" reads as an empty published version. Taken the same way,
+    // any other failure would install the program on every workstation that saw it, and empty
+    // "Ver" so the next start installs again.
+    const auto atVersionFile = [](std::function<std::optional<std::string>()> act) {
+        auto faults = std::make_shared<SocketFaults>();
+        faults->onCommand = [act](std::string_view line) -> std::optional<std::string> {
+            if (line.starts_with("RETR FendrelFtp.ini")) return act();
+            return std::nullopt;
+        };
+        return faults;
+    };
+    const pid_t serverPid = server.Pid();
+    struct Case {
+        const char* name;
+        std::shared_ptr<SocketFaults> faults;
+        bool unwritable;  // the local copy cannot be written
+        const char* cause;  // how the cause in the failure line begins
+    };
+    // The server's death ends every later case, so it comes last.
+    const Case cases[] = {
+        {"server refuses", atVersionFile([] { return std::string("451 Requested action aborted.\r\n"); }), false, "【451 "},
+        {"local file cannot be written", nullptr, true, "【本地文件写入失败："},
+        {"time-out", atVersionFile([serverPid] { ::kill(serverPid, SIGSTOP); return std::nullopt; }), false, "【连接已断开"},
+        {"connection drops", atVersionFile([serverPid] { ::kill(serverPid, SIGKILL); return std::nullopt; }), false, "【连接已断开"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Publish("322");
+        inputs.ftp.timeoutSeconds = 1;
+        inputs.ftp.makeControlSocket = c.faults ? DecoratedControlSockets(c.faults) : nullptr;
+        inputs.versionCheckPath = c.unwritable ? program / "missing/FendrelFtp.ini" : program / "FendrelFtp.ini";
+        run = RecordingRunContext();
+        Run();
+        ::kill(serverPid, SIGCONT);
+
+        const std::string failure = "  @★★★版本核对文件下载失败【FendrelFtp.ini】";
+        ASSERT_EQ(run.log.size(), 9u) << ::testing::PrintToString(run.log);
+        EXPECT_THAT(std::vector<std::string>(run.log.begin(), run.log.begin() + 3),
+                    ElementsAre("版本检查中...", "  @登录成功，版本核对，请稍后...", "  @下载版本核对文件，请稍后..."));
+        EXPECT_TRUE(run.log[3].starts_with(failure + c.cause)) << run.log[3];
+        EXPECT_THAT(std::vector<std::string>(run.log.begin() + 4, run.log.end()),
+                    ElementsAre("  @版本失败确认以下事宜：", "  ①公司内网是否访问正常（OA内网可否正常）",
+                                "  ②如果是外网访问，VPN是否正常", "  ③防火墙是否设置放行，参考下面帮助", kSeparator));
+        EXPECT_THAT(run.errors, ElementsAre(run.log[3]));
+        EXPECT_THAT(run.statuses, ElementsAre("启动", "在线", "离线"));
+        EXPECT_TRUE(run.failed);
+        EXPECT_EQ(Installed(), "321");
+        EXPECT_FALSE(platform::PathExists(program / kNewProgramName));
+        EXPECT_FALSE(platform::PathExists(program / kUpdaterName));
+        EXPECT_FALSE(platform::PathExists(program / "FendrelFtp.ini.part"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(UpdaterStarted());
+}
+
 TEST_F(VersionCheck, WithoutTheStoreFolderTheRunLogsOffSilently) {
     std::filesystem::remove_all(store("update"));
     Run();
@@ -166,16 +233,16 @@ TEST_F(VersionCheck, NoUpdaterStartsAndTheVersionStaysWhenADownloadFails) {
     };
     const Case cases[] = {
         {"program missing", [](const std::string& u) { std::filesystem::remove(u + "Fendrel.exe"); },
-         "★★★新程序下载失败【Fendrel.exe】，未更新"},
+         "  @★★★新程序下载失败【Fendrel.exe】【550 "},
         {"program empty", [](const std::string& u) { WriteFile(u + "Fendrel.exe", ""); },
-         "★★★新程序为空文件【Fendrel.exe】，未更新"},
+         "  @★★★新程序为空文件【Fendrel.exe】，未更新"},
         {"updater missing", [](const std::string& u) { std::filesystem::remove(u + "VornUpdate.exe"); },
-         "★★★更新程序下载失败【VornUpdate.exe】，未更新"},
+         "  @★★★更新程序下载失败【VornUpdate.exe】【550 "},
         {"digest differs",
          [](const std::string& u) { WriteFile(u + "Fendrel.exe.sha256", Sha256Hex("another program") + "  Fendrel.exe\n"); },
-         "★★★新程序与校验值不符【Fendrel.exe.sha256】，拒绝更新"},
+         "  @★★★新程序与校验值不符【Fendrel.exe.sha256】，拒绝更新"},
         {"digest unreadable", [](const std::string& u) { WriteFile(u + "Fendrel.exe.sha256", "not a digest\n"); },
-         "★★★新程序与校验值不符【Fendrel.exe.sha256】，拒绝更新"},
+         "  @★★★新程序与校验值不符【Fendrel.exe.sha256】，拒绝更新"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,8 +253,11 @@ TEST_F(VersionCheck, NoUpdaterStartsAndTheVersionStaysWhenADownloadFails) {
         WriteFile(program / kNewProgramName, "old leftover");
         run = RecordingRunContext();
         Run();
-        EXPECT_TRUE(run.Logged(c.line)) << ::testing::PrintToString(run.log);
-        EXPECT_THAT(run.errors, ElementsAre(c.line));
+        // Each line begins like the check's other progress lines, and ends saying nothing changed.
+        ASSERT_EQ(run.errors.size(), 1u) << ::testing::PrintToString(run.log);
+        EXPECT_TRUE(run.errors[0].starts_with(c.line)) << run.errors[0];
+        EXPECT_TRUE(run.errors[0].ends_with("，未更新") || run.errors[0].ends_with("，拒绝更新")) << run.errors[0];
+        EXPECT_TRUE(run.Logged(run.errors[0]));
         EXPECT_TRUE(run.failed);
         EXPECT_EQ(run.statuses.back(), "在线");
         EXPECT_EQ(Installed(), "321");
@@ -228,14 +298,7 @@ TEST_F(VersionCheck, AReportNameThatWouldLeaveItsFolderIsNotUploaded) {
     EXPECT_TRUE(run.Logged("  @已经是最新版本！")) << "the check goes on";
 }
 
-TEST(Sha256, KnownDigestsAndChecksumLines) {
-    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    // 56 bytes: the length no longer fits the first block.
-    EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
-              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-    EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
-
+TEST(ChecksumLine, NamesTheDigestOfASha256sumLine) {
     const std::string d = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
     struct Case { const char* name; std::string text; std::optional<std::string> digest; };
     const Case cases[] = {

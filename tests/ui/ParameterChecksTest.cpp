@@ -33,6 +33,7 @@ protected:
 
 TEST_F(ParameterChecks, RulesInOrderWithTheirMessages) {
     const std::string ok = "文件夹存在[<ok>]";
+    const std::string kNoType = "★★★文件类型非法【-1】，请在下拉框中选择类型";
     const CheckCase cases[] = {
         {"project number fine", 0, {"ok", "", "P12345", "", "", "1"}, {ok}, true},
         {"input folder empty", 0, {"", "", "P12345", "", "", "1"}, {"★★★选择的输入文件夹不能为空"}, false},
@@ -68,6 +69,14 @@ TEST_F(ParameterChecks, RulesInOrderWithTheirMessages) {
         {"record ID not a number", 27, {"", "ok", "ABC", "", "", "5"}, {ok, "★★★证书管理ID为数字切大于0！"}, false},
         {"list instead of ID goes on to login", 22, {"", "ok", "", "12\r\n13", "", "0"}, {ok, "★★★登录未授权请联系Quenby启用！"}, false},
         {"record ID fine", 22, {"", "ok", "42", "", "", "5"}, {ok}, true},
+        // A link's type index beyond the list leaves the selector without a selection; the
+        // downloads whose names carry the type refuse to run, before any other rule.
+        {"PCB type not chosen", 14, {"", "ok", "", "", "", "", -1}, {ok, kNoType}, false},
+        {"data sheet type not chosen", 16, {"", "ok", "1234567890", "", "", "104", -1}, {ok, kNoType}, false},
+        {"UI type not chosen", 20, {"", "ok", "1234567890", "", "", "104", -1}, {ok, kNoType}, false},
+        {"bid type not chosen", 22, {"", "ok", "15", "", "", "5", -1}, {ok, kNoType}, false},
+        {"single file type not chosen", 28, {"", "ok", "88", "", "", "5", -1}, {ok, kNoType}, false},
+        {"software has no type", 18, {"", "ok", "15", "", "", "5", -1}, {ok}, true},
         {"no checks for clear log", 31, {}, {}, true},
         {"no checks without selection", -1, {}, {}, true},
     };

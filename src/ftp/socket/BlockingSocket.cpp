@@ -6,11 +6,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 
@@ -35,17 +35,23 @@ SocketAddress FromSystem(const sockaddr_in& address) {
     return SocketAddress{ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
 }
 
-int ToMilliseconds(std::uint32_t seconds) {
-    return seconds >= static_cast<std::uint32_t>(INT_MAX / 1000) ? INT_MAX : static_cast<int>(seconds * 1000);
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point DeadlineAfter(std::uint32_t seconds) { return Clock::now() + std::chrono::seconds(seconds); }
+
+int MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : left >= INT_MAX ? INT_MAX : static_cast<int>(left);
 }
 
-// Waits until the handle is ready for `events`. 1 = ready, 0 = the time ran out, -1 = the wait
-// itself failed (the caller then lets the following call report the system's error).
-int WaitFor(SocketHandle handle, short events, int milliseconds) {
+// Waits until the handle is ready for `events` or the deadline has passed. 1 = ready, 0 = the
+// time ran out, -1 = the wait itself failed (the caller then lets the following call report the
+// system's error). A signal does not start the wait over: it goes on with the time that is left.
+int WaitUntil(SocketHandle handle, short events, Clock::time_point deadline) {
     if (handle < 0) return -1;
     pollfd entry{handle, events, 0};
     for (;;) {
-        const int ready = ::poll(&entry, 1, milliseconds);
+        const int ready = ::poll(&entry, 1, MillisecondsUntil(deadline));
         if (ready < 0 && errno == EINTR) continue;
         return ready > 0 ? 1 : ready;
     }
@@ -53,8 +59,8 @@ int WaitFor(SocketHandle handle, short events, int milliseconds) {
 
 // Waits for a non-blocking connect to end: 0 when it connected, otherwise the error that ended
 // it (ETIMEDOUT when the time ran out first).
-int AwaitConnection(SocketHandle handle, int milliseconds) {
-    const int ready = WaitFor(handle, POLLOUT, milliseconds);
+int AwaitConnection(SocketHandle handle, Clock::time_point deadline) {
+    const int ready = WaitUntil(handle, POLLOUT, deadline);
     if (ready == 0) return ETIMEDOUT;
     if (ready < 0) return errno;
     int error = 0;
@@ -98,7 +104,7 @@ int CBlockingSocket::Connect(const SocketAddress& address, std::uint32_t timeout
     if (::connect(handle_, reinterpret_cast<const sockaddr*>(&raw), sizeof raw) != 0) {
         error = errno;
         // EINTR does not stop a connect in progress; it ends the same way.
-        if (error == EINPROGRESS || error == EINTR) error = AwaitConnection(handle_, ToMilliseconds(timeoutSeconds));
+        if (error == EINPROGRESS || error == EINTR) error = AwaitConnection(handle_, DeadlineAfter(timeoutSeconds));
     }
     ::fcntl(handle_, F_SETFL, flags);
     if (error != 0) Fail("Connect", error);
@@ -142,9 +148,10 @@ bool CBlockingSocket::Accept(IBlockingSocket& target, SocketAddress& peer, std::
     // transfer forever. Waiting for the data connection is waiting for the transfer's first
     // bytes, so running out of time fails exactly as a receive that got nothing.
     pollfd entries[2] = {{handle_, POLLIN, 0}, {watched ? watched->Handle() : kInvalidHandle, POLLIN, 0}};
+    const Clock::time_point deadline = DeadlineAfter(timeoutSeconds);
     int ready;
     do {
-        ready = handle_ < 0 ? -1 : ::poll(entries, watched ? 2 : 1, ToMilliseconds(timeoutSeconds));
+        ready = handle_ < 0 ? -1 : ::poll(entries, watched ? 2 : 1, MillisecondsUntil(deadline));
     } while (ready < 0 && errno == EINTR);
     if (ready == 0) Fail("Receive timeout", 0);
     if (ready > 0 && entries[0].revents == 0 && entries[1].revents != 0) return false;
@@ -161,27 +168,30 @@ bool CBlockingSocket::Accept(IBlockingSocket& target, SocketAddress& peer, std::
 }
 
 std::size_t CBlockingSocket::Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) {
-    // A blocking send hands over as much as the connection takes and sleeps in the system until
-    // there is room for more: the fewest calls and wake-ups per block, which is what keeps a
-    // loopback peer busy (a poll before every non-blocking send cost uploads about 15 percent).
-    // SO_SNDTIMEO limits each of its waits for room, so a peer that has stopped reading still
-    // fails the send after the time-out. 0 s would mean no limit to the system; it is the
-    // shortest wait instead.
-    timeval limit{};
-    limit.tv_sec = static_cast<time_t>(timeoutSeconds);
-    if (timeoutSeconds == 0) limit.tv_usec = 1;
-    if (::setsockopt(handle_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) Fail("Send");
+    // The time-out counts from the last bytes the connection took, not from each call: a
+    // blocking send limited by SO_SNDTIMEO returned the part it had moved once its time ran out,
+    // and the next call waited a whole time-out again, so a peer that stopped reading held an
+    // upload for two or three time-outs. Each send takes what fits without waiting; only a full
+    // buffer is waited for, with the time left. 0 s is the shortest wait, not an endless one.
     const char* next = static_cast<const char*>(bytes);
     std::size_t sent = 0;
+    Clock::time_point deadline = DeadlineAfter(timeoutSeconds);
+    bool full = false;
     while (sent < length) {
+        if (full && WaitUntil(handle_, POLLOUT, deadline) == 0) Fail("Send timeout", 0);
         // MSG_NOSIGNAL: a peer that went away is an error of this call, not a process signal.
-        const ssize_t count = ::send(handle_, next + sent, length - sent, MSG_NOSIGNAL);
+        const ssize_t count = ::send(handle_, next + sent, length - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) Fail("Send timeout", 0);
-            Fail("Send");
+            if (errno != EAGAIN && errno != EWOULDBLOCK) Fail("Send");
+            full = true;
+            continue;
         }
         sent += static_cast<std::size_t>(count);
+        deadline = DeadlineAfter(timeoutSeconds);
+        // A short count means the buffer is full: the next step is the wait, not a send that
+        // would only say so.
+        full = sent < length;
     }
     return sent;
 }
@@ -207,7 +217,7 @@ std::size_t CBlockingSocket::ReceiveFile(std::FILE* file, std::size_t length, st
     int error = 0;
     const char* label = nullptr;
     while (received < length && label == nullptr) {
-        if (WaitFor(handle_, POLLIN, ToMilliseconds(timeoutSeconds)) == 0) {
+        if (WaitUntil(handle_, POLLIN, DeadlineAfter(timeoutSeconds)) == 0) {
             label = "Receive timeout";
             break;
         }
@@ -244,7 +254,7 @@ std::size_t CBlockingSocket::ReceiveFile(std::FILE* file, std::size_t length, st
 }
 
 std::size_t CBlockingSocket::Receive(void* buffer, std::size_t capacity, std::uint32_t timeoutSeconds) {
-    if (WaitFor(handle_, POLLIN, ToMilliseconds(timeoutSeconds)) == 0) Fail("Receive timeout", 0);
+    if (WaitUntil(handle_, POLLIN, DeadlineAfter(timeoutSeconds)) == 0) Fail("Receive timeout", 0);
     for (;;) {
         const ssize_t count = ::recv(handle_, buffer, capacity, 0);
         if (count >= 0) return static_cast<std::size_t>(count);

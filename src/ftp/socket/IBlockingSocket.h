@@ -42,16 +42,18 @@ public:
                         const IBlockingSocket* watched = nullptr) = 0;
     /// Closes and reports errors; nothing happens when no socket is open.
     virtual void Close() = 0;
-    /// Sends all `length` bytes; each wait for room is limited to `timeoutSeconds`.
+    /// Sends all `length` bytes. Throws "Send timeout" once the connection has taken nothing
+    /// for `timeoutSeconds`: the limit counts from the last bytes taken, so a peer that stops
+    /// reading ends the send one time-out after it stopped, however the bytes were split.
     virtual std::size_t Send(const void* bytes, std::size_t length, std::uint32_t timeoutSeconds) = 0;
     /// Sends up to `length` bytes of `file` from its current position, which moves past them;
-    /// the count sent, fewer only at the end of the file. Each wait for room is limited to
-    /// `timeoutSeconds`. This default reads blocks and sends them; a socket may do better. A
-    /// failed read throws "Read" with the system's code.
+    /// the count sent, fewer only at the end of the file. Time-outs as for Send. This default
+    /// reads blocks and sends them; a socket may do better. A failed read throws "Read" with the
+    /// system's code.
     virtual std::size_t SendFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds);
     /// Receives up to `length` bytes into `file` at its position, which moves past them; the
-    /// count received, fewer only when the peer closed. Each wait for data is limited to
-    /// `timeoutSeconds`. A socket that can have the system move the bytes from the connection
+    /// count received, fewer only when the peer closed. Throws "Receive timeout" once
+    /// nothing has come for `timeoutSeconds`. A socket that can have the system move the bytes from the connection
     /// to the file does so; this default receives blocks and writes them. A failed write
     /// throws "Write" with the system's code.
     virtual std::size_t ReceiveFile(std::FILE* file, std::size_t length, std::uint32_t timeoutSeconds);

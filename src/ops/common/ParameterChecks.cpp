@@ -24,9 +24,9 @@ Checker& Checker::Folder(FolderRole role) {
     return *this;
 }
 
-Checker& Checker::Rule(bool violated, const char* message) {
+Checker& Checker::Rule(bool violated, std::string_view message) {
     if (!r_.passed || !violated) return *this;
-    r_.lines.push_back(message);
+    r_.lines.emplace_back(message);
     r_.passed = false;
     return *this;
 }
@@ -79,6 +79,14 @@ Checker& Checker::Count() {
         .Rule(count > kMaxExportCount, "★★★数量不能大于500");
     if (before && !r_.passed) r_.focusField = fields::kCount;
     return *this;
+}
+
+// A link may ask for a type the list does not have, which leaves the selector without a
+// selection. The run would then ask the server for a name the platform never prepares (type 0
+// of a PCB file, say) and report the platform's fault; the check says what is wrong instead.
+Checker& Checker::TypeSelected() {
+    r_.fieldsRead |= fields::kTypeSelector;
+    return Rule(f_.typeIndex < 0, fmt::sprintf("★★★文件类型非法【%d】，请在下拉框中选择类型", f_.typeIndex));
 }
 
 FolderCheck CheckFolder(FolderRole role, const std::string& folder) {

@@ -3,6 +3,7 @@
 // The functions only compute: the window model applies the result (log lines, members, focus).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fendrel::ops {
@@ -25,6 +26,7 @@ struct ParameterFields {
     std::string numberList;   ///< field 1008
     std::string countText;    ///< field 1033
     std::string uid;
+    int typeIndex = 0;        ///< the type selector 1035's selection, -1 without one
 };
 
 struct ParameterCheck {
@@ -45,7 +47,7 @@ public:
 
     Checker& Folder(FolderRole role);
     /// Fails with `message` when `violated`.
-    Checker& Rule(bool violated, const char* message);
+    Checker& Rule(bool violated, std::string_view message);
     /// The code is given: a project number of 6 to 10 GBK bytes.
     Checker& ProjectNumber();
     /// The workstation's UID is neither empty nor "0".
@@ -58,6 +60,8 @@ public:
     Checker& CodeGiven(const char* emptyMessage);
     /// The count of the list export: given, and at most kMaxExportCount.
     Checker& Count();
+    /// An item of the type selector is chosen: the names a download asks for carry the type.
+    Checker& TypeSelected();
 
     /// The code member as the checks see it (upper-cased, then trimmed).
     const std::string& Code() const { return r_.code; }

@@ -3,14 +3,10 @@
 #include <fmt/printf.h>
 
 #include "app/LinkLaunch.h"
+#include "ops/common/WholeDownload.h"
 #include "platform/FileSystem.h"
 
 namespace fendrel::ops::documents {
-namespace {
-
-constexpr const char* kPartialSuffix = ".part";
-
-}  // namespace
 
 void RefuseLocalName(std::string_view localName, RunContext& run) {
     LogFailureLine(run, fmt::sprintf("  @★★★文件名非法，不能保存【%s】", app::PrintableForLog(localName)));
@@ -25,29 +21,20 @@ std::optional<std::string> LocalPathInFolder(const std::string& outputFolder, st
     return platform::JoinPath(outputFolder, localName);
 }
 
-bool DownloadReplacing(nsFTP::CFTPClient& client, const std::string& remoteName, const std::string& localPath) {
-    const std::string partial = localPath + kPartialSuffix;
-    // The client resumes into an existing file, so a left-over part must go first.
-    if (platform::PathExists(partial) && platform::DeleteOneFile(partial)) return false;  // a set error_code fails
-    if (!client.DownloadToFile(remoteName, partial, nsFTP::TransferRepresentation::Image())) {
-        platform::DeleteOneFile(partial);
-        return false;
-    }
-    if (platform::RenamePath(partial, localPath)) {  // a set error_code is a failure
-        platform::DeleteOneFile(partial);
-        return false;
-    }
-    return true;
-}
-
-void ReportFetch(bool fetched, const std::string& localPath, RunContext& run) {
-    if (fetched) {
+bool FetchDocument(nsFTP::CFTPClient& client, const std::string& remoteName, const std::string& localPath,
+                   RunContext& run) {
+    const WholeDownload download = DownloadWhole(client, remoteName, localPath);
+    if (download.done) {
         run.ReportFetchedFile(fmt::sprintf("  @获取文件成功【%s】", localPath), localPath);
         run.AppendLog("■■■■■■■■■■■■■■■■■■■■■↑点击上方路径直接打开文件↑■■■■■■■■■■■■■■■■■■■■■");
-        return;
+        return true;
     }
     LogFailureLine(run, fmt::sprintf("  @★★★获取文件失败【%s】", localPath));
+    // The hint below fits a file the platform has not prepared; a dead server, a full disk or a
+    // folder that cannot be written need another remedy, so the cause has a line of its own.
+    run.AppendLog("  @★★★失败原因" + download.cause);
     run.AppendLog("  @温馨提示：请先在中台系统点击下载按钮，系统提示超限时才能使用本功能按钮");
+    return false;
 }
 
 }  // namespace fendrel::ops::documents

@@ -1,8 +1,9 @@
 #pragma once
-// Fetching one prepared document from the document server into the user's output folder. The
-// file is written under a temporary name beside its final one and renamed only when complete,
-// so an interrupted or failed transfer never leaves a partial file under the name the user
-// opens. The drawing and acceptance downloads use it too.
+// Fetching one prepared document from the document server into the user's output folder. An
+// earlier file of the same name goes first, so it cannot pass for the one asked for; the file is
+// written under a temporary name beside its final one and renamed only when complete, so an
+// interrupted or failed transfer never leaves a partial file under the name the user opens. The
+// drawing and acceptance downloads use it too.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +22,11 @@ std::optional<std::string> LocalPathInFolder(const std::string& outputFolder, st
 /// The failure line for a local name that would lead out of the output folder.
 void RefuseLocalName(std::string_view localName, RunContext& run);
 
-/// Downloads `remoteName` (relative to the client's current directory) to `localPath`,
-/// replacing a file of that name only when the whole file has arrived. False leaves no
-/// temporary file behind and the previous file, if any, untouched.
-bool DownloadReplacing(nsFTP::CFTPClient& client, const std::string& remoteName, const std::string& localPath);
-
-/// The lines after a download: the success line that opens the file when selected and the
-/// pointer to it, or the failure line and the hint that the platform must prepare the file.
-void ReportFetch(bool fetched, const std::string& localPath, RunContext& run);
+/// Downloads `remoteName` (relative to the client's current directory) to `localPath` and
+/// writes the lines after it: the success line that opens the file when selected and the
+/// pointer to it, or the failure line, its cause and the hint that the platform must prepare
+/// the file. A failure leaves no file under either name. True when the file was fetched.
+bool FetchDocument(nsFTP::CFTPClient& client, const std::string& remoteName, const std::string& localPath,
+                   RunContext& run);
 
 }  // namespace fendrel::ops::documents

@@ -57,9 +57,4 @@ std::string FolderNames::LastWord(std::string_view text) {
     return std::string(text.substr(start, end - start));
 }
 
-std::string ServerCause(const nsFTP::CFTPClient& client) {
-    if (!client.IsConnected()) return "【连接已断开】";
-    return "【" + client.LastReply().Text() + "】";
-}
-
 }  // namespace fendrel::ops::documents

@@ -10,6 +10,7 @@
 
 #include "ftp/FTPClient.h"
 #include "ops/common/OperationContext.h"
+#include "ops/common/TransferCause.h"
 
 namespace fendrel::ops::documents {
 
@@ -46,8 +47,6 @@ private:
     std::map<std::string, bool> changes_;
 };
 
-/// The cause of the client's last failure for a failure line: the server's reply in brackets,
-/// or that the connection is gone.
-std::string ServerCause(const nsFTP::CFTPClient& client);
+using ops::ServerCause;
 
 }  // namespace fendrel::ops::documents

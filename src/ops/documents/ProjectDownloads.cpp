@@ -15,14 +15,6 @@ constexpr int kAcceptanceDownload = 23;
 constexpr const char* kPreparedFolder = "/temp";
 constexpr std::array<const char*, 3> kDrawingPrefixes = {"mechanism", "wire", "ui"};
 
-/// The local package is replaced by the fetch, never merged with it: the old copy goes first,
-/// and a fetch that fails leaves no file that could pass for the package.
-bool RemoveOldCopy(const std::string& localPath, RunContext& run) {
-    if (!platform::PathExists(localPath) || !platform::DeleteOneFile(localPath)) return true;
-    LogFailure(run, fmt::sprintf("  @★★★无法删除本地文件【%s】", localPath));
-    return false;
-}
-
 }  // namespace
 
 ProjectPackageNames DrawingPackageNames(int kind, const std::string& project, const std::string& uid) {
@@ -73,14 +65,10 @@ void RunProjectDownload(const OperationInputs& inputs, RunContext& run) {
     // A missing "/temp" shows as the download failing, with the hint to prepare the package.
     client->ChangeDirectory(kPreparedFolder);
     run.AppendLog("  @下载中，请稍后...");
-    if (!RemoveOldCopy(*localPath, run)) {
-        if (!run.StopRequested()) client->LogOff();
-        run.ReportCounts({.failed = 1});
-        return;
-    }
-    const bool fetched = DownloadReplacing(*client, names.remote, *localPath);
+    // The local package is replaced by the fetch, never merged with it: the old copy goes
+    // first, and a fetch that fails leaves no file that could pass for the package.
+    const bool fetched = FetchDocument(*client, names.remote, *localPath, run);
     if (!run.StopRequested()) client->LogOff();
-    ReportFetch(fetched, *localPath, run);
     StoppedHere(run);
     run.ReportCounts({.succeeded = fetched ? 1 : 0, .failed = fetched ? 0 : 1});
 }

@@ -55,9 +55,8 @@ void FetchOneName(const OperationInputs& inputs, const std::string& remoteName, 
     if (!Connect(client, inputs, run)) return;
     run.AppendLog("  @下载中，请稍后...");
     if (inputs.operationIndex == kSingleFile) run.AppendLog(fmt::sprintf("  @获取文件【%s】", remoteName));
-    const bool fetched = DownloadReplacing(*client, remoteName, *localPath);
+    const bool fetched = FetchDocument(*client, remoteName, *localPath, run);
     if (!run.StopRequested()) client->LogOff();
-    ReportFetch(fetched, *localPath, run);
     StoppedHere(run);
     run.ReportCounts({.succeeded = fetched ? 1 : 0, .failed = fetched ? 0 : 1});
 }
@@ -98,9 +97,8 @@ void FetchList(const OperationInputs& inputs, RunContext& run) {
             continue;
         }
         run.AppendLog("  @下载中，请稍后...");
-        const bool fetched = DownloadReplacing(*client, *name, *localPath);
+        const bool fetched = FetchDocument(*client, *name, *localPath, run);
         ++(fetched ? counts.succeeded : counts.failed);
-        ReportFetch(fetched, *localPath, run);
     }
     run.AppendLog(fmt::sprintf("  @文件成功【%d】个，失败【%d】个", counts.succeeded, counts.failed));
     if (!run.StopRequested()) client->LogOff();

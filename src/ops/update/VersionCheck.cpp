@@ -8,8 +8,10 @@
 #include "app/Application.h"
 #include "app/Settings.h"
 #include "ops/common/RunFtpClient.h"
-#include "ops/update/Sha256.h"
+#include "ops/common/WholeDownload.h"
+#include "ops/update/ChecksumLine.h"
 #include "ops/update/UpdateFiles.h"
+#include "platform/Digest.h"
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
@@ -38,21 +40,6 @@ LocalFiles FilesOf(const OperationInputs& inputs) {
     return {inputs.mainSettingsPath, inputs.versionCheckPath,
             platform::JoinPath(inputs.programDirectory, kNewProgramName),
             platform::JoinPath(inputs.programDirectory, kUpdaterName)};
-}
-
-// Downloads into a temporary name and renames it when the transfer is complete, so a cut
-// transfer never leaves a file under the final name. Whatever was there before is gone either
-// way: a failed download leaves no file at all.
-bool DownloadWhole(nsFTP::CFTPClient& client, const std::string& remote, const std::string& local) {
-    const std::string part = local + ".part";
-    platform::DeleteOneFile(local);
-    platform::DeleteOneFile(part);
-    if (!client.DownloadToFile(remote, part, nsFTP::TransferRepresentation::Image()) ||
-        platform::RenamePath(part, local)) {  // a set error_code is a failure
-        platform::DeleteOneFile(part);
-        return false;
-    }
-    return true;
 }
 
 // The report is a copy of the settings file under the workstation's name. A failure here must
@@ -84,17 +71,23 @@ enum class DigestCheck { Matches, NotPublished, Refused };
 // When the store publishes a digest beside the program, the downloaded program must match it.
 DigestCheck CheckPublishedDigest(nsFTP::CFTPClient& client, const LocalFiles& files, RunContext& run) {
     const std::string digestFile = files.newProgram + ".sha256";
-    if (!DownloadWhole(client, kPublishedDigestName, digestFile)) {
+    const WholeDownload digest = DownloadWhole(client, kPublishedDigestName, digestFile);
+    if (!digest.done) {
         // Only a store without the file skips the check; a transfer that broke off does not.
-        if (client.LastReply().Code() == "550") return DigestCheck::NotPublished;
-        LogFailure(run, fmt::sprintf("★★★校验文件下载失败【%s】，未更新", kPublishedDigestName));
+        if (digest.missingOnServer) return DigestCheck::NotPublished;
+        LogFailure(run, fmt::sprintf("  @★★★校验文件下载失败【%s】%s，未更新", kPublishedDigestName, digest.cause));
         return DigestCheck::Refused;
     }
     std::optional<std::string> published = DigestFromChecksumText(ReadHead(digestFile, 4096));
     platform::DeleteOneFile(digestFile);
-    std::optional<std::string> actual = Sha256OfFile(files.newProgram);
-    if (!published || !actual || *published != *actual) {
-        LogFailure(run, fmt::sprintf("★★★新程序与校验值不符【%s】，拒绝更新", kPublishedDigestName));
+    std::string actual;
+    if (std::error_code error = platform::Sha256OfFile(files.newProgram, actual)) {
+        // A digest that could not be computed is no mismatch; the line names the cause.
+        LogFailure(run, fmt::sprintf("  @★★★无法计算新程序的校验值【%s】%s，拒绝更新", files.newProgram, error.message()));
+        return DigestCheck::Refused;
+    }
+    if (!published || *published != actual) {
+        LogFailure(run, fmt::sprintf("  @★★★新程序与校验值不符【%s】，拒绝更新", kPublishedDigestName));
         return DigestCheck::Refused;
     }
     return DigestCheck::Matches;
@@ -103,28 +96,29 @@ DigestCheck CheckPublishedDigest(nsFTP::CFTPClient& client, const LocalFiles& fi
 // Steps 10.2 to 10.4: both files whole, the program not empty and matching its digest. Each
 // failure names the file; what was downloaded is removed so the updater never sees it.
 bool FetchUpdate(nsFTP::CFTPClient& client, const LocalFiles& files, RunContext& run) {
-    if (!DownloadWhole(client, kPublishedProgramName, files.newProgram)) {
-        LogFailure(run, fmt::sprintf("★★★新程序下载失败【%s】，未更新", kPublishedProgramName));
+    if (const WholeDownload program = DownloadWhole(client, kPublishedProgramName, files.newProgram); !program.done) {
+        LogFailure(run, fmt::sprintf("  @★★★新程序下载失败【%s】%s，未更新", kPublishedProgramName, program.cause));
         return false;
     }
     if (platform::FileSize(files.newProgram) <= 0) {
         platform::DeleteOneFile(files.newProgram);
-        LogFailure(run, fmt::sprintf("★★★新程序为空文件【%s】，未更新", kPublishedProgramName));
+        LogFailure(run, fmt::sprintf("  @★★★新程序为空文件【%s】，未更新", kPublishedProgramName));
         return false;
     }
     if (CheckPublishedDigest(client, files, run) == DigestCheck::Refused) {
         platform::DeleteOneFile(files.newProgram);
         return false;
     }
-    if (!DownloadWhole(client, kUpdaterName, files.updater) || platform::FileSize(files.updater) <= 0) {
+    const WholeDownload updater = DownloadWhole(client, kUpdaterName, files.updater);
+    if (!updater.done || platform::FileSize(files.updater) <= 0) {
         platform::DeleteOneFile(files.updater);
         platform::DeleteOneFile(files.newProgram);
-        LogFailure(run, fmt::sprintf("★★★更新程序下载失败【%s】，未更新", kUpdaterName));
+        LogFailure(run, fmt::sprintf("  @★★★更新程序下载失败【%s】%s，未更新", kUpdaterName, updater.cause));
         return false;
     }
     for (const std::string* program : {&files.newProgram, &files.updater}) {
         if (std::error_code error = platform::MarkExecutable(*program)) {
-            LogFailure(run, fmt::sprintf("★★★无法设置执行权限【%s】%s，未更新", *program, error.message()));
+            LogFailure(run, fmt::sprintf("  @★★★无法设置执行权限【%s】%s，未更新", *program, error.message()));
             return false;
         }
     }
@@ -136,7 +130,7 @@ void StartUpdater(const OperationInputs& inputs, const std::string& published, c
                   const app::Settings& settings, RunContext& run) {
     if (!settings.WriteSetting("Info", "Ver", published)) {
         // Without the record every later check would install the same version again.
-        LogFailure(run, fmt::sprintf("★★★无法写入版本号【%s】，未更新", settings.MainPath()));
+        LogFailure(run, fmt::sprintf("  @★★★无法写入版本号【%s】，未更新", settings.MainPath()));
         return;
     }
     platform::CloseProgramByName(kUpdaterName, inputs.programDirectory, kUpdaterCloseGrace);
@@ -144,38 +138,52 @@ void StartUpdater(const OperationInputs& inputs, const std::string& published, c
     if (updater.error) {
         // The program stays as it is, so the installed version does too.
         settings.WriteSetting("Info", "Ver", installed);
-        LogFailure(run, fmt::sprintf("★★★更新程序启动失败【%s】%s", kUpdaterName, updater.error.message()));
+        LogFailure(run, fmt::sprintf("  @★★★更新程序启动失败【%s】%s", kUpdaterName, updater.error.message()));
         return;
     }
     run.SetStatus("更新");
 }
 
-// Steps 4 to 10, between logon and logoff.
-void CheckOnline(nsFTP::CFTPClient& client, const OperationInputs& inputs, RunContext& run) {
+// The status and the advice when the check could not reach the store.
+void GoOffline(RunContext& run) {
+    run.SetStatus("离线");
+    for (const char* line : kLogonFailedAdvice) run.AppendLog(line);
+    run.MarkFailed();
+}
+
+enum class StoreReached { Yes, No };
+
+// Steps 4 to 10, between logon and logoff. No when the version file could not be fetched.
+StoreReached CheckOnline(nsFTP::CFTPClient& client, const OperationInputs& inputs, RunContext& run) {
     const app::Settings settings(inputs.mainSettingsPath, inputs.versionCheckPath);
     const LocalFiles files = FilesOf(inputs);
 
     UploadReport(client, inputs, run);
     client.ChangeToParent();
-    if (client.ChangeDirectory(kStoreFolder) != 0) return;
-    if (StoppedHere(run)) return;
+    if (client.ChangeDirectory(kStoreFolder) != 0) return StoreReached::Yes;
+    if (StoppedHere(run)) return StoreReached::Yes;
 
     run.AppendLog("  @下载版本核对文件，请稍后...");
-    // A missing or failed version file reads as an empty published version, as the store's
-    // layout defines.
-    DownloadWhole(client, kVersionFileName, files.versionCheck);
+    // A store without the version file reads as an empty published version, as its layout
+    // defines. A download that broke off is no such answer: taken the same way, one network
+    // blip would make every workstation that saw it install the program again.
+    const WholeDownload versionFile = DownloadWhole(client, kVersionFileName, files.versionCheck);
+    if (!versionFile.done && !versionFile.missingOnServer) {
+        if (StoppedHere(run)) return StoreReached::Yes;
+        LogFailure(run, fmt::sprintf("  @★★★版本核对文件下载失败【%s】%s", kVersionFileName, versionFile.cause));
+        return StoreReached::No;
+    }
     const std::string published = settings.ReadSetting("Info", "Ver", app::SettingsFile::VersionCheck);
     const std::string installed = settings.ReadSetting("Info", "Ver");
     if (published == installed) {
         run.AppendLog("  @已经是最新版本！");
         if (!inputs.automaticCheck) run.WriteEndBanner();
-        return;
+        return StoreReached::Yes;
     }
-    if (StoppedHere(run)) return;
+    if (StoppedHere(run)) return StoreReached::Yes;
     run.AppendLog("  @版本更新中，请稍后...");
-    if (!FetchUpdate(client, files, run)) return;
-    if (StoppedHere(run)) return;
-    StartUpdater(inputs, published, installed, settings, run);
+    if (FetchUpdate(client, files, run) && !StoppedHere(run)) StartUpdater(inputs, published, installed, settings, run);
+    return StoreReached::Yes;
 }
 
 }  // namespace
@@ -198,12 +206,11 @@ void RunVersionCheck(const OperationInputs& inputs, RunContext& run) {
         if (client.LogOn(inputs.documentServer)) {
             run.AppendLog("  @登录成功，版本核对，请稍后...");
             run.SetStatus("在线");
-            CheckOnline(*client, inputs, run);
+            const StoreReached reached = CheckOnline(*client, inputs, run);
             client->LogOff();
+            if (reached == StoreReached::No) GoOffline(run);
         } else {
-            run.SetStatus("离线");
-            for (const char* line : kLogonFailedAdvice) run.AppendLog(line);
-            run.MarkFailed();
+            GoOffline(run);
         }
     }
     run.WriteSeparator();

@@ -1,4 +1,4 @@
-#include "ControlSocketDecorator.h"
+#include "support/ControlSocketDecorator.h"
 
 #include <algorithm>
 #include <cstring>
