@@ -1,8 +1,10 @@
 #include "ops/common/WholeDownload.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "ftp/TransferNotification.h"
 #include "ops/common/TransferCause.h"
@@ -58,50 +60,40 @@ std::error_code RemoveIfPresent(const std::string& path) {
     return platform::DeleteOneFile(path);
 }
 
+WholeDownload Failed(std::string cause, bool missingOnServer = false) {
+    return {.done = false, .missingOnServer = missingOnServer, .cause = std::move(cause)};
+}
+
+/// The transfer into `target`; nullopt when every byte arrived, else the failure.
+std::optional<WholeDownload> Transfer(nsFTP::CFTPClient& client, const std::string& remoteName, PartialFile& target) {
+    const ClientErrors errors(client);
+    if (client.DownloadToStream(remoteName, target, nsFTP::TransferRepresentation::Image())) return std::nullopt;
+    target.Abandon();
+    // Only the server's own answer to the request counts as "not there"; a reply read before a
+    // failure of the client's (a name it could not send, say) answered something else.
+    const bool missing = errors.First().empty() && !target.Error() && client.IsConnected() &&
+                         client.LastReply().Code() == "550";
+    return Failed(TransferCause(client, errors, target.Error()), missing);
+}
+
 }  // namespace
 
 WholeDownload DownloadWhole(nsFTP::CFTPClient& client, const std::string& remoteName, const std::string& localPath) {
-    WholeDownload result;
-    if (std::error_code error = RemoveIfPresent(localPath)) {
-        result.cause = LocalCause("旧文件无法删除", error);
-        return result;
-    }
+    if (std::error_code error = RemoveIfPresent(localPath)) return Failed(LocalCause("旧文件无法删除", error));
     const std::string partial = localPath + kPartialSuffix;
-    if (std::error_code error = RemoveIfPresent(partial)) {
-        result.cause = LocalCause("临时文件无法删除", error);
-        return result;
-    }
+    if (std::error_code error = RemoveIfPresent(partial)) return Failed(LocalCause("临时文件无法删除", error));
 
     PartialFile target(partial);
-    bool received = false;
-    bool clientReported = false;
-    std::string cause;
-    {
-        const ClientErrors errors(client);
-        received = client.DownloadToStream(remoteName, target, nsFTP::TransferRepresentation::Image());
-        if (!received) {
-            target.Abandon();
-            clientReported = !errors.First().empty();
-            cause = TransferCause(client, errors, target.Error());
-        }
-    }
-    if (received) {
+    std::optional<WholeDownload> failed = Transfer(client, remoteName, target);
+    if (!failed) {
         if (std::error_code error = target.Finish())
-            cause = LocalCause("本地文件写入失败", error);
+            failed = Failed(LocalCause("本地文件写入失败", error));
         else if (std::error_code renamed = platform::RenamePath(partial, localPath))
-            cause = LocalCause("临时文件无法改名", renamed);
-        else {
-            result.done = true;
-            return result;
-        }
+            failed = Failed(LocalCause("临时文件无法改名", renamed));
     }
+    if (!failed) return {.done = true};
     platform::DeleteOneFile(partial);
-    // Only the server's own answer to the request counts as "not there"; a reply read before a
-    // failure of the client's (a name it could not send, say) answered something else.
-    result.missingOnServer = !received && !clientReported && !target.Error() && client.IsConnected() &&
-                             client.LastReply().Code() == "550";
-    result.cause = std::move(cause);
-    return result;
+    return *failed;
 }
 
 }  // namespace fendrel::ops
