@@ -149,7 +149,8 @@ TEST_F(LinkEvaluation, ExtensionOrNameThatIsNoPlainFileNamePartIsDropped) {
         {"extension dot dot", "..", "n", "", "n", fmt::format(kPath, 3, "..")},
         {"extension with a back slash", "..\\x", "n", "", "n", fmt::format(kPath, 3, "..\\x")},
         {"extension with a drive", "C:x", "n", "", "n", fmt::format(kPath, 3, "C:x")},
-        {"extension with a tab", "p\tdf", "n", "", "n", fmt::format(kPath, 3, "p\tdf")},
+        // The log shows the tab escaped, as every control character from outside.
+        {"extension with a tab", "p\tdf", "n", "", "n", fmt::format(kPath, 3, "p\\x09df")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
