@@ -36,7 +36,7 @@ std::string ShownServerText(std::string_view bytes, ServerCharset charset) {
             }
         }
         if (taken == 0) {
-            shown += fmt::format("\\x{:02x}", first);
+            shown += fmt::format("\\x{:02X}", first);
             taken = 1;
         }
         at += taken;

@@ -502,7 +502,7 @@ TEST(ScriptedProtocol, Transfers) {
              EXPECT_FALSE(entries[0].readable);
              EXPECT_EQ(entries[1].text, "/bad/ok.dxf");
              EXPECT_TRUE(entries[1].readable);
-             EXPECT_EQ(entries[2].text, "/bad/\\xff零件\\x1b[2J.dxf");
+             EXPECT_EQ(entries[2].text, "/bad/\\xFF零件\\x1B[2J.dxf");
              EXPECT_FALSE(entries[2].readable);
          }},
         {"uploads send only what the server lacks", appe,

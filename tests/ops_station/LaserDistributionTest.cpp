@@ -99,7 +99,7 @@ TEST_F(LaserDistributionTest, AnUnreadableNameFailsOnlyItsEntryAndCutUploadsGo) 
 
         ASSERT_EQ(run.errors.size(), 1u) << ::testing::PrintToString(run.log);
         EXPECT_TRUE(run.errors[0].starts_with("文件分发@★★★获取文件名失败【/P12345/-rw")) << run.errors[0];
-        EXPECT_TRUE(run.errors[0].ends_with(" P12345_2_\\xff_Q235_1.DXF】")) << run.errors[0];
+        EXPECT_TRUE(run.errors[0].ends_with(" P12345_2_\\xFF_Q235_1.DXF】")) << run.errors[0];
         EXPECT_TRUE(run.failed);
         EXPECT_TRUE(run.Logged("  @[1]上传成功-P12345_1_ZX-1_Q235_1.DXF"));
         EXPECT_EQ(ReadRemoteFile(server, "P12345/P12345_1_ZX-1_Q235_1.DXF"), "new");

@@ -63,7 +63,7 @@ TEST_F(LaserFetchTest, AnUnreadableNameOrACutUploadFailsOnlyItsEntry) {
 
     ASSERT_EQ(run.errors.size(), 1u) << ::testing::PrintToString(run.log);
     EXPECT_TRUE(run.errors[0].starts_with("激光文件@★★★[1]获取失败【/P12345/-rw")) << run.errors[0];
-    EXPECT_TRUE(run.errors[0].ends_with(" P12345_2_\\xff\\xfe_Q235_1.DXF】")) << run.errors[0];
+    EXPECT_TRUE(run.errors[0].ends_with(" P12345_2_\\xFF\\xFE_Q235_1.DXF】")) << run.errors[0];
     EXPECT_TRUE(run.Logged("  @跳过未完成的上传【P12345_3_ZX-3_Q235_1.DXF.tmp】"));
     EXPECT_TRUE(run.failed);
     EXPECT_EQ(run.counts.succeeded, 2);

@@ -110,7 +110,7 @@ TEST_F(StationChecksTest, StationFileCheckGivesAnAllClearOnlyForAFolderItRead) {
         EXPECT_EQ(run.failed, !unread.empty());
         for (const std::string& line : unread) {
             EXPECT_TRUE(line.starts_with("文件检查@★★★获取文件名失败【/" + code + "/-rw")) << line;
-            EXPECT_TRUE(line.ends_with(" P12345_2_ZX-0815_\\xff_1.DXF】")) << line;
+            EXPECT_TRUE(line.ends_with(" P12345_2_ZX-0815_\\xFF_1.DXF】")) << line;
         }
     }
 }
