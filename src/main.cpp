@@ -10,7 +10,9 @@
 #include "platform/Process.h"
 #include "platform/ProcessEntry.h"
 #include "ui/headless/HeadlessHost.h"
-#if FENDREL_WITH_QT
+#if FENDREL_WITH_WIN32
+#include "ui/win32/Win32WindowHost.h"
+#elif FENDREL_WITH_QT
 #include "ui/qt/QtWindowHost.h"
 #endif
 
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-#if FENDREL_WITH_QT
+#if FENDREL_WITH_QT && !FENDREL_WITH_WIN32
     if (!cl.headless) {
         if (std::string why = ui::qt::WhyNoDisplay(); !why.empty()) {
             std::fprintf(stderr, "fendrel: %s\n", why.c_str());
@@ -87,7 +89,9 @@ int main(int argc, char** argv) {
     if (cl.headless)
         return ui::headless::RunHeadless({application, site, *workstation, headlessOptions});
 
-#if FENDREL_WITH_QT
+#if FENDREL_WITH_WIN32
+    return ui::win32::RunWin32Window({application, site, *workstation});
+#elif FENDREL_WITH_QT
     return ui::qt::RunQtWindow({application, site, *workstation, argc, argv});
 #else
     std::fprintf(stderr, "fendrel: this build has no window; use --headless\n");

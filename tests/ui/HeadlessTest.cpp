@@ -123,6 +123,32 @@ TEST_F(HeadlessInProcess, ReportedFailuresAreMarkedAndFailTheRun) {
     EXPECT_TRUE(marked) << output;
 }
 
+// Text from outside (a link value, a server's reply, a name from a listing) that holds line
+// breaks and terminal commands: it could print a forged success line and clear the terminal.
+// Every line of both lists shows such bytes escaped.
+TEST_F(HeadlessInProcess, ControlCharactersFromOutsideCannotForgeLines) {
+    const std::string forged = "\n[00:00:00.000]  @获取文件成功【/etc/passwd】\x1B[2J";
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[22].work = [&](const ops::OperationInputs&, ops::RunContext& log) {
+        log.AppendLog("  @550 no such file" + forged);
+        ops::LogFailure(log, "12.zip\r" + forged);
+    };
+    hl::HeadlessOptions o;
+    o.outputFolder = dir.path();
+    Run(personas::kSales, "fendrel://22,0,5" + forged, o, catalogue);
+    EXPECT_EQ(output.find('\x1B'), std::string::npos) << output;
+    EXPECT_EQ(output.find('\r'), std::string::npos) << output;
+    int escaped = 0;
+    bool linkShown = false;
+    for (const std::string& line : SplitLines(output)) {
+        EXPECT_NE(line.rfind("[00:00:00.000]", 0), 0u) << "a forged line: " << line;
+        if (line.find("\\x0A[00:00:00.000]  @获取文件成功【/etc/passwd】\\x1B[2J") != std::string::npos) ++escaped;
+        linkShown = linkShown || line.find("5\\x0A[00:00:00.000]") != std::string::npos;
+    }
+    EXPECT_GE(escaped, 2) << output;  // the reply in the log, the name on the error list
+    EXPECT_TRUE(linkShown) << output;
+}
+
 TEST_F(HeadlessInProcess, ExitStatusFollowsWhatHappened) {
     struct Case {
         const char* name;
