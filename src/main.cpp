@@ -35,7 +35,7 @@ void PrintUsage() {
 
 int main(int argc, char** argv) {
     using namespace fendrel;
-    platform::UseStarterConsole();
+    platform::PrepareStandardStreams();
     app::CommandLine cl = app::ParseCommandLine(platform::ProgramArguments(argc, argv),
                                                  ui::headless::HeadlessOptionNames(), platform::EnvironmentValue);
     if (cl.help) {

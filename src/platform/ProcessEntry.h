@@ -15,9 +15,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 /// until the next call for the same name.
 const char* EnvironmentValue(const char* name);
 
-/// Gives a program without a console of its own (the window program on Windows) the console of
-/// the process that started it, for output that would otherwise go nowhere. Standard streams
-/// that already lead somewhere (a pipe, a file) are kept. Nothing to do on POSIX.
-void UseStarterConsole();
+/// Readies standard output and error for the host's lines. A program without a console of its
+/// own (the window program on Windows) gets the console of the process that started it, for
+/// output that would otherwise go nowhere; streams that already lead somewhere (a pipe, a file)
+/// are kept. Lines end in "\n" on every platform: Windows does not turn them into "\r\n", so
+/// whatever reads the output reads the same bytes everywhere. Nothing to do on POSIX.
+void PrepareStandardStreams();
 
 }  // namespace fendrel::platform

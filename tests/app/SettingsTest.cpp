@@ -91,12 +91,16 @@ TEST_F(SettingsTest, AFileThatExistsButCannotBeReadIsNeverReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::remove((dir / "Fendrel.ini").c_str());
-        ASSERT_EQ(symlink(c.target.c_str(), (dir / "Fendrel.ini").c_str()), 0);
+        std::error_code ignored;
+        std::filesystem::remove(dir / "Fendrel.ini", ignored);
+        std::error_code made;
+        std::filesystem::create_symlink(c.target, dir / "Fendrel.ini", made);
+        if (made) GTEST_SKIP() << "no symbolic link can be made here: " << made.message();
         EXPECT_FALSE(settings.WriteSetting("Info", "lastDo", "7"));
-        char target[4096] = {};
-        ASSERT_GT(readlink((dir / "Fendrel.ini").c_str(), target, sizeof target - 1), 0) << "replaced by a file";
-        EXPECT_EQ(std::string(target), c.target);
+        std::error_code read;
+        const std::filesystem::path target = std::filesystem::read_symlink(dir / "Fendrel.ini", read);
+        ASSERT_FALSE(read) << "replaced by a file";
+        EXPECT_EQ(target.string(), c.target);
     }
 }
 TEST_F(SettingsTest, RefusesTextThatWouldCorruptTheFile) {
@@ -189,20 +193,12 @@ TEST(StartUp, WritesWhoStartedTheProgramInOrder) {
     EXPECT_EQ(app.settings().ReadSettingInt("Info", "lastDo", 16), 16);
 }
 
-// A process id that was just in use and has ended.
-int EndedProcessId() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return static_cast<int>(child);
-}
-
 // Settings writes that were killed part way leave their temporary beside the file: the next
 // start removes those of ended processes, and nothing else.
 TEST(StartUp, RemovesTheTemporariesOfKilledSettingsWrites) {
     test::TempDir dir;
-    const std::string dead = std::to_string(EndedProcessId());
-    const std::string alive = std::to_string(getpid());
+    const std::string dead = std::to_string(test::EndedProcessId());
+    const std::string alive = std::to_string(test::CurrentProcessId());
     struct Case {
         std::string name;
         bool removed;

@@ -28,4 +28,9 @@ std::vector<std::string> SplitArguments(std::string_view text);
 /// the platform cannot copy a process (Windows).
 std::optional<int> RunInForkedChild(const std::function<void()>& work, const std::function<void()>& meanwhile);
 
+/// This process's id, and the id of a process that ran and has ended (for callers that tell
+/// live processes from ended ones).
+int CurrentProcessId();
+int EndedProcessId();
+
 }  // namespace fendrel::test

@@ -22,11 +22,14 @@ TEST(Gbk, ReportsWhatCannotBeConverted) {
     for (const Case& c : {Case{"emoji has no GBK form", "A\xF0\x9F\x98\x80"},
                           Case{"truncated UTF-8", "\xE5\x9B"},
                           Case{"overlong slash", "\xC0\xAF"},
-                          Case{"surrogate", "\xED\xA0\x80"}}) {
+                          Case{"surrogate", "\xED\xA0\x80"},
+                          // A best-fitting converter makes this another letter: another file's name.
+                          Case{"capital A with grave has no GBK form", "\xC3\x80.dxf"}}) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Utf8ToGbk(c.utf8));
     }
     EXPECT_FALSE(GbkToUtf8("\xCD"));        // a lead byte without its trail byte
+    EXPECT_FALSE(GbkToUtf8("A\xCD"));       // the same after text that converts
     EXPECT_FALSE(GbkToUtf8("\xFF\xFF"));    // not a GBK code
 }
 

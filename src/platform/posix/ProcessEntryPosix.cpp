@@ -8,6 +8,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::v
 
 const char* EnvironmentValue(const char* name) { return std::getenv(name); }
 
-void UseStarterConsole() {}
+void PrepareStandardStreams() {}
 
 }  // namespace fendrel::platform

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -64,15 +67,17 @@ const char* EnvironmentValue(const char* name) {
     return kept.c_str();
 }
 
-void UseStarterConsole() {
+void PrepareStandardStreams() {
     const bool outputLeads = LeadsSomewhere(STD_OUTPUT_HANDLE);
     const bool errorLeads = LeadsSomewhere(STD_ERROR_HANDLE);
-    if (outputLeads && errorLeads) return;
-    if (!::AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    // The console shows UTF-8 as the program writes it.
-    ::SetConsoleOutputCP(CP_UTF8);
-    if (!outputLeads) std::freopen("CONOUT$", "w", stdout);
-    if (!errorLeads) std::freopen("CONOUT$", "w", stderr);
+    if ((!outputLeads || !errorLeads) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+        // The console shows UTF-8 as the program writes it.
+        ::SetConsoleOutputCP(CP_UTF8);
+        if (!outputLeads) std::freopen("CONOUT$", "w", stdout);
+        if (!errorLeads) std::freopen("CONOUT$", "w", stderr);
+    }
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 }  // namespace fendrel::platform

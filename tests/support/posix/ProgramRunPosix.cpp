@@ -48,4 +48,13 @@ std::optional<int> RunInForkedChild(const std::function<void()>& work, const std
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int CurrentProcessId() { return static_cast<int>(::getpid()); }
+
+int EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<int>(child);
+}
+
 }  // namespace fendrel::test

@@ -72,4 +72,21 @@ std::optional<int> RunInForkedChild(const std::function<void()>&, const std::fun
     return std::nullopt;
 }
 
+int CurrentProcessId() { return static_cast<int>(::GetCurrentProcessId()); }
+
+int EndedProcessId() {
+    // Windows cannot copy a process; the built program, asked for its usage, ends at once.
+    std::wstring commandLine = QuoteArgument(Widen(FENDREL_BINARY)) + L" --help";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(Widen(FENDREL_BINARY).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          nullptr, &startup, &process))
+        return -1;
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(process.dwProcessId);
+}
+
 }  // namespace fendrel::test

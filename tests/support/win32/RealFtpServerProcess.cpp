@@ -84,7 +84,7 @@ RealFtpServer::RealFtpServer(std::vector<Account> accounts, double startSeconds)
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(startSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream in(Widen(portFile));
+        std::ifstream in(std::filesystem::path(Widen(portFile)));
         unsigned port = 0;
         if (in >> port && port > 0 && port < 65536) {
             port_ = static_cast<std::uint16_t>(port);
