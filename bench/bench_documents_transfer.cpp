@@ -21,10 +21,10 @@
 
 #include <fmt/core.h>
 
-#include "support/ControlSocketDecorator.h"
 #include "ops/common/RunContext.h"
 #include "ops/documents/TypedDownloads.h"
 #include "ops/documents/TypedUploads.h"
+#include "support/ControlSocketDecorator.h"
 #include "support/RealFtpServer.h"
 
 namespace {

@@ -4,9 +4,11 @@
 //
 //     bench_ftp_transfer [MiB [runs]]     (default 256 MiB, 5 runs)
 //
-// The client runs with its default block size, with 2048-byte blocks, and with an observer
-// attached (which makes it move every byte through its own buffer, block by block); each
-// ratio is that row's rate over curl's in the same run. Every transfer starts from an empty
+// The client runs with its default block size, with 2048-byte blocks, with an observer attached
+// that reads the bytes (which makes it move every byte through its own buffer, block by block),
+// and with one that says it does not (as the station operations' error observer does, which
+// keeps the path where the system moves the bytes); each ratio is that row's rate over curl's in
+// the same run. The targets at the end compare rows within each run as well. Every transfer starts from an empty
 // target and is checked for its size. The machine is shared and its load changes from second
 // to second, so each run moves every row once, one right after the other, and the ratios to
 // curl are taken within a run; the report gives the lowest, the median and the highest of the
@@ -103,6 +105,15 @@ Spread SpreadOf(std::vector<double> values) {
     return {values.front(), median, values.back()};
 }
 
+// Which observer a client row runs with.
+enum class Observer { None, ReadsBytes, ErrorsOnly };
+
+// Hears of errors and has no use for the bytes, like the station operations' observer.
+class ErrorsOnlyObserver : public nsFTP::ClientObserver {
+public:
+    bool ReadsTransferBytes() const override { return false; }
+};
+
 // One server the table runs against: how to log on, the folder that uploads go to (remote and
 // on disk), and the process whose processor time is read.
 struct Target {
@@ -122,25 +133,32 @@ bool Measure(const Target& target, const std::string& source, const std::string&
                                         target.remoteFolder);
     auto onDisk = [&](const std::string& remote) { return target.diskFolder + "/" + remote; };
 
-    // An attached observer is shown every block, so the client moves the bytes through its own
-    // buffer; without one the socket moves them between the file and the connection itself.
+    // An attached observer that reads the bytes is shown every block, so the client moves them
+    // through its own buffer; without one the socket moves them between the file and the
+    // connection itself.
     nsFTP::ClientObserver watcher;
-    auto clientUpload = [&](std::size_t block, const std::string& remote, bool observed) {
+    ErrorsOnlyObserver errorsOnly;
+    auto attach = [&](nsFTP::CFTPClient& client, Observer observer) {
+        if (observer == Observer::ReadsBytes) client.AttachObserver(&watcher);
+        if (observer == Observer::ErrorsOnly) client.AttachObserver(&errorsOnly);
+    };
+    auto clientUpload = [&](std::size_t block, const std::string& remote, Observer observed) {
         return [&, block, remote, observed] {
             std::filesystem::remove(onDisk(remote));  // resume would skip the transfer
             nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 30, block);
-            if (observed) client.AttachObserver(&watcher);
+            attach(client, observed);
             return client.LogOn(logon) &&
                    client.UploadFromFile(source, target.remoteFolder + remote, nsFTP::TransferRepresentation::Image()) ==
                        0 &&
                    SizeOf(onDisk(remote)) == bytes;
         };
     };
-    auto clientDownload = [&](std::size_t block, const std::string& remote, const std::string& local, bool observed) {
+    auto clientDownload = [&](std::size_t block, const std::string& remote, const std::string& local,
+                              Observer observed) {
         return [&, block, remote, local, observed] {
             std::filesystem::remove(local);
             nsFTP::CFTPClient client(nsSocket::CreateBlockingSocket(), 30, block);
-            if (observed) client.AttachObserver(&watcher);
+            attach(client, observed);
             return client.LogOn(logon) &&
                    client.DownloadToFile(target.remoteFolder + remote, local, nsFTP::TransferRepresentation::Image()) &&
                    SizeOf(local) == bytes;
@@ -164,27 +182,48 @@ bool Measure(const Target& target, const std::string& source, const std::string&
 
     const std::string down = work + "/down.bin";
     const std::size_t standard = nsFTP::CFTPClient::kDefaultBufferSize;
+    constexpr auto kNone = Observer::None;
     const std::vector<std::pair<std::string, std::function<bool()>>> cases = {
-        {"client upload (default blocks)", clientUpload(standard, "client.bin", false)},
+        {"client upload (default blocks)", clientUpload(standard, "client.bin", kNone)},
         {"curl upload", curl("-T " + source + " " + url + "curl.bin", onDisk("curl.bin"))},
-        {"client upload (2048-byte blocks)", clientUpload(2048, "client2k.bin", false)},
-        {"client upload (default, observed)", clientUpload(standard, "observed.bin", true)},
+        {"client upload (2048-byte blocks)", clientUpload(2048, "client2k.bin", kNone)},
+        {"client upload (default, observed)", clientUpload(standard, "observed.bin", Observer::ReadsBytes)},
+        {"client upload (errors observed)", clientUpload(standard, "errors.bin", Observer::ErrorsOnly)},
         {"bare socket upload (passive)", bare("bare.bin", source, true)},
-        {"client download (default blocks)", clientDownload(standard, "client.bin", down, false)},
+        {"client download (default blocks)", clientDownload(standard, "client.bin", down, kNone)},
         {"curl download", curl("-o " + down + " " + url + "curl.bin", down)},
-        {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down, false)},
-        {"client download (default, observed)", clientDownload(standard, "client.bin", down, true)},
+        {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down, kNone)},
+        {"client download (default, observed)", clientDownload(standard, "client.bin", down, Observer::ReadsBytes)},
+        {"client download (errors observed)", clientDownload(standard, "client.bin", down, Observer::ErrorsOnly)},
         {"bare socket download (passive)", bare("client.bin", down, false)},
     };
-    // Each client row against the curl row of its direction.
-    const std::vector<std::pair<std::size_t, std::size_t>> pairs = {{0, 1}, {2, 1}, {3, 1}, {4, 1},
-                                                                     {5, 6}, {7, 6}, {8, 6}, {9, 6}};
     const std::size_t uploads = cases.size() / 2;
+    // Row numbers within a direction.
+    constexpr std::size_t kClient = 0, kCurl = 1, kErrorsObserved = 4, kBare = 5;
+    // Each client row against the curl row of its direction.
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t base : {std::size_t{0}, uploads})
+        for (std::size_t row = 0; row < uploads; ++row)
+            if (row != kCurl) pairs.emplace_back(base + row, base + kCurl);
+    // The targets: each a row over another within the same run, and the least median it needs.
+    struct Goal {
+        std::string text;
+        std::size_t row, over;
+        double least;
+    };
+    const std::vector<Goal> goals = {
+        {"upload within 5 % of the bare socket", kClient, kBare, 0.95},
+        {"upload not slower than curl", kClient, kCurl, 1.0},
+        {"upload, errors observed, within 5 % of unobserved", kErrorsObserved, kClient, 0.95},
+        {"download at least 1.2 times curl", uploads + kClient, uploads + kCurl, 1.2},
+        {"download, errors observed, within 5 % of unobserved", uploads + kErrorsObserved, uploads + kClient, 0.95},
+    };
 
     fmt::print("FTP transfer of {} MiB over loopback, active mode, {} server, {} runs\n", mebibytes, target.name, runs);
     std::vector<Row> rows;
     for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, {}, {}, true});
     std::vector<std::vector<double>> ratios(pairs.size());
+    std::vector<std::vector<double>> goalRatios(goals.size());
     for (int run = 0; run < runs; ++run) {
         std::vector<double> rate(cases.size());
         // Each run starts at another row, so that a slow stretch of the machine does not
@@ -205,6 +244,7 @@ bool Measure(const Target& target, const std::string& source, const std::string&
             }
         }
         for (std::size_t p = 0; p < pairs.size(); ++p) ratios[p].push_back(rate[pairs[p].first] / rate[pairs[p].second]);
+        for (std::size_t g = 0; g < goals.size(); ++g) goalRatios[g].push_back(rate[goals[g].row] / rate[goals[g].over]);
     }
     fmt::print("  {:<36} {:>8} {:>8} {:>8}  (MiB/s)   client CPU s   server busy (medians)\n", "", "min", "median",
                "max");
@@ -220,6 +260,12 @@ bool Measure(const Target& target, const std::string& source, const std::string&
         const std::string name = "ratio " + (row.rfind("client ", 0) == 0 ? row.substr(7) : row);
         fmt::print("  {:<36} {:>8.2f} {:>8.2f} {:>8.2f}   runs: {:.2f}\n", name, s.min, s.median, s.max,
                    fmt::join(ratios[p], " "));
+    }
+    fmt::print("  targets (median of the runs' ratios):\n");
+    for (std::size_t g = 0; g < goals.size(); ++g) {
+        const double median = SpreadOf(goalRatios[g]).median;
+        fmt::print("  {:<52} {:>6.3f}  needs >= {:.2f}  {}\n", goals[g].text, median, goals[g].least,
+                   median >= goals[g].least ? "met" : "MISSED");
     }
     for (const Row& row : rows)
         if (!row.ok) return false;

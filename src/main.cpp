@@ -8,6 +8,7 @@
 #include "identity/Fingerprint.h"
 #include "ops/update/UpdateFiles.h"
 #include "platform/Process.h"
+#include "platform/ProcessEntry.h"
 #include "ui/headless/HeadlessHost.h"
 #if FENDREL_WITH_WIN32
 #include "ui/win32/Win32WindowHost.h"
@@ -16,8 +17,6 @@
 #endif
 
 namespace {
-
-const char* Environment(const char* name) { return std::getenv(name); }
 
 void PrintUsage() {
     std::puts(
@@ -36,8 +35,9 @@ void PrintUsage() {
 
 int main(int argc, char** argv) {
     using namespace fendrel;
-    app::CommandLine cl = app::ParseCommandLine(std::vector<std::string>(argv, argv + argc),
-                                                 ui::headless::HeadlessOptionNames(), Environment);
+    platform::UseStarterConsole();
+    app::CommandLine cl = app::ParseCommandLine(platform::ProgramArguments(argc, argv),
+                                                 ui::headless::HeadlessOptionNames(), platform::EnvironmentValue);
     if (cl.help) {
         PrintUsage();
         return 0;

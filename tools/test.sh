@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs the whole test suite; then
 # builds the suite (without the Qt window) under ThreadSanitizer and under AddressSanitizer with
-# UndefinedBehaviorSanitizer and runs it again. FENDREL_SANITIZE=0 skips the sanitizer passes.
+# UndefinedBehaviorSanitizer and runs it again; then the Windows pass (tools/test-windows.sh: the
+# Windows build under Wine). FENDREL_SANITIZE=0 skips the sanitizer passes, FENDREL_WINDOWS=0 the
+# Windows pass.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FENDREL_BUILD_DIR:-$root/build}"
@@ -25,4 +27,8 @@ if [ "${FENDREL_SANITIZE:-1}" != "0" ]; then
     echo "== test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
     ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
         FENDREL_BUILD_TYPE=Debug run_suite "$build-asan" -DFENDREL_ASAN=ON "${sanitized[@]}"
+fi
+
+if [ "${FENDREL_WINDOWS:-1}" != "0" ]; then
+    "$root/tools/test-windows.sh"
 fi

@@ -3,6 +3,7 @@
 #include <fmt/printf.h>
 
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFiles.h"
 #include "text/StringHelpers.h"
 
 namespace fendrel::app {
@@ -38,6 +39,9 @@ CFendrelApp::CFendrelApp(const StartupInputs& inputs)
       commandLineArguments(inputs.commandLineArguments),
       fullCommandLine(inputs.fullCommandLine),
       settings_(mainSettingsPath, versionCheckPath) {
+    // A settings write that was killed part way leaves its temporary beside the file; nothing
+    // else ever removes it, so each start clears those of processes that have ended.
+    platform::RemoveAbandonedReplacements(mainSettingsPath);
     // Who started the program where and when, in this order; a folder that cannot be written
     // is not reported, the reads then give their defaults.
     settings_.WriteSetting("Info", "PName", computerName);

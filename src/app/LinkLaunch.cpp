@@ -1,5 +1,7 @@
 #include "app/LinkLaunch.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "text/Gbk.h"
@@ -102,17 +104,25 @@ std::optional<std::string> DecodeLinkName(std::string_view parameter) {
 }
 
 std::string PrintableForLog(std::string_view s) {
-    if (text::IsValidUtf8(s)) return std::string(s);
+    // A byte that a view cannot show, or one that a terminal or a list takes as a command (a
+    // line break that forges a second log line, ESC that clears the screen, the C1 controls
+    // U+0080 to U+009F that some terminals obey), is written out as "\xNN".
+    auto isControl = [&](std::size_t at, std::size_t length) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[at + k]); };
+        if (length == 1) return byte(0) < 0x20 || byte(0) == 0x7F;
+        return length == 2 && byte(0) == 0xC2 && byte(1) < 0xA0;
+    };
     std::string out;
+    out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        std::size_t len = ValidSequenceAt(s, i);
-        if (len == 0) {
-            out += fmt::format("\\x{:02X}", static_cast<unsigned char>(s[i]));
-            ++i;
-        } else {
-            out.append(s.substr(i, len));
-            i += len;
+        const std::size_t length = ValidSequenceAt(s, i);
+        if (length != 0 && !isControl(i, length)) {
+            out.append(s.substr(i, length));
+            i += length;
+            continue;
         }
+        for (const std::size_t end = i + std::max<std::size_t>(length, 1); i < end; ++i)
+            out += fmt::format("\\x{:02X}", static_cast<unsigned char>(s[i]));
     }
     return out;
 }

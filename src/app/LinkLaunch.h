@@ -54,8 +54,9 @@ LinkValueFault CheckLinkFileNamePart(std::string_view value);
 /// finds a fault in the decoded bytes.
 std::optional<std::string> DecodeLinkName(std::string_view parameter);
 
-/// The text itself when it is valid UTF-8; otherwise each byte of a broken sequence written as
-/// "\xNN", so a log line never carries bytes a view cannot show.
+/// The text with each byte of a broken UTF-8 sequence and of a control character (C0, DEL,
+/// C1) written as "\xNN": a log line never carries bytes a view cannot show, and text from
+/// outside cannot break a line in two or steer the terminal of the headless output.
 std::string PrintableForLog(std::string_view text);
 
 }  // namespace fendrel::app

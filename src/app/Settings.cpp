@@ -132,8 +132,11 @@ bool WriteIniValues(std::string_view section, std::span<const std::pair<std::str
         auto gbkKey = text::Utf8ToGbk(key);
         auto gbkValue = text::Utf8ToGbk(value);
         if (!gbkKey || !gbkValue || gbkKey->empty()) return false;
-        // A line break inside a value would start a new key when the file is read again.
-        if (gbkValue->find_first_of("\r\n") != std::string::npos) return false;
+        // A line break inside a key or value would start a new key when the file is read again,
+        // and the file's text ends at a NUL: the value would be stored cut short.
+        constexpr std::string_view kBreaks("\r\n\0", 3);
+        if (gbkKey->find_first_of(kBreaks) != std::string::npos || gbkValue->find_first_of(kBreaks) != std::string::npos)
+            return false;
         gbkValues.emplace_back(std::move(*gbkKey), std::move(*gbkValue));
     }
 

@@ -20,8 +20,15 @@ public:
     virtual void OnInternalError(const std::string& /*message*/, const std::string& /*source*/, int /*line*/) {}
     virtual void OnBeginReceivingData() {}
     virtual void OnEndReceivingData(std::int64_t /*totalBytes*/) {}
+    /// Every block of a transfer, while at least one attached observer reads them
+    /// (ReadsTransferBytes).
     virtual void OnBytesReceived(const unsigned char* /*buffer*/, std::size_t /*count*/) {}
     virtual void OnBytesSent(const unsigned char* /*buffer*/, std::size_t /*count*/) {}
+    /// False for an observer that has no use for the blocks of a transfer. While no attached
+    /// observer reads them, the client leaves the bytes to the system, between the file and the
+    /// connection, and the block notifications above may not come at all; every other
+    /// notification comes as before.
+    virtual bool ReadsTransferBytes() const { return true; }
     virtual void OnPreReceiveFile(const std::string& /*remotePath*/, const std::string& /*streamName*/,
                                   std::int64_t /*remoteSize*/) {}
     virtual void OnPreSendFile(const std::string& /*streamName*/, const std::string& /*remotePath*/,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -48,6 +49,11 @@ void CFTPClient::AttachObserver(ClientObserver* observer) {
 
 void CFTPClient::DetachObserver(ClientObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+bool CFTPClient::ObserversReadBytes() const {
+    return std::any_of(observers_.begin(), observers_.end(),
+                       [](const ClientObserver* observer) { return observer->ReadsTransferBytes(); });
 }
 
 bool CFTPClient::ControlOpen() const { return control_ && control_->Handle() != nsSocket::kInvalidHandle; }
@@ -121,6 +127,16 @@ std::optional<std::string> CFTPClient::ServerArgument(CCommand::Id command, cons
         const bool secret = command == CCommand::Id::PASS || command == CCommand::Id::ACCT;
         const std::string what = secret ? "the argument of " + CCommand::Info(command).Name() : "\"" + argument + "\"";
         ReportInternalError("Cannot convert " + what + " to the server's character set", __LINE__);
+        return converted;
+    }
+    const std::string& name = CCommand::Info(command).Name();
+    const std::size_t lineBytes = name.size() + 1 + converted->size() + lineEnd_.size();
+    if (lineBytes > kMaxCommandLineBytes) {
+        // Refused before anything goes out, so the conversation stays in step for the next file.
+        ReportInternalError("Command line of " + name + " too long: " + std::to_string(lineBytes) + " bytes, at most " +
+                                std::to_string(kMaxCommandLineBytes),
+                            __LINE__);
+        return std::nullopt;
     }
     return converted;
 }

@@ -27,6 +27,14 @@ class CBlockingSocketException;
 
 namespace nsFTP {
 
+/// One line of a listing, behind the path that was listed.
+struct ListedLine {
+    /// The path, then the line: the program's text, or for a line that is not in the server's
+    /// character set, the line with each byte that could not be read shown as "\xNN".
+    std::string text;
+    bool readable = true;
+};
+
 class CFTPClient {
 public:
     using ITransferNotification = nsFTP::ITransferNotification;
@@ -35,6 +43,10 @@ public:
     /// of the blocks in which a byte stream is moved, but the cost of moving it is per block:
     /// with 2048-byte blocks a transfer ran at less than a third of the speed of curl.
     static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+    /// The longest command line sent, line end included. Servers take lines of about this
+    /// size at most, and one that answers a longer line twice (once per piece it read) would
+    /// leave every later command with the reply of the one before.
+    static constexpr std::size_t kMaxCommandLineBytes = 2048;
 
     /// Takes over `controlSocket` (CreateBlockingSocket's when null). `timeoutSeconds` limits every
     /// wait for the server (connecting, replies, data, room to send, the server's data
@@ -78,6 +90,9 @@ public:
     /// one that ends with "/"). A last line without a line end is dropped. On failure `lines`
     /// is left untouched.
     bool ListLines(const std::string& remotePath, std::vector<std::string>& lines);
+    /// LIST of `remotePath` like ListLines, but a line that is not in the server's character
+    /// set is one unreadable line instead of a failed listing: only its own entry is lost.
+    bool ListEntries(const std::string& remotePath, std::vector<ListedLine>& lines);
     /// Appends to the local file from its current size when resuming. The file is made (or,
     /// without resume, emptied) only once the server sends the file, so a download that never
     /// started leaves the folder as it was; one that failed part-way leaves the partial file.
@@ -112,7 +127,8 @@ private:
     bool OpenControlConnection(const std::string& host, std::uint16_t port);
     void CloseControlConnection();
     /// The bytes of `argument` for the server; reported and nullopt when it cannot be sent
-    /// (a line end inside, or no form in the server's character set). Transfers ask before
+    /// (a line end inside, no form in the server's character set, or a command line longer
+    /// than kMaxCommandLineBytes). Transfers ask before
     /// their first command, so a name that cannot go out leaves no TYPE, PORT or REST behind.
     std::optional<std::string> ServerArgument(CCommand::Id command, const std::string& argument);
     bool SendCommandLine(CCommand::Id command, const std::vector<std::string>& arguments);
@@ -170,6 +186,8 @@ private:
     void Notify(Call call) {
         for (ClientObserver* observer : observers_) call(*observer);
     }
+    /// Whether an attached observer is to be shown every block of a transfer.
+    bool ObserversReadBytes() const;
 
     const std::uint32_t timeoutSeconds_;
     const std::uint32_t replyPauseMilliseconds_;

@@ -122,20 +122,35 @@ void CFTPClient::EndFailedTransfer(bool timedOut) {
 }
 
 bool CFTPClient::ListLines(const std::string& remotePath, std::vector<std::string>& lines) {
+    std::vector<ListedLine> listed;
+    if (!ListEntries(remotePath, listed)) return false;
+    return Guarded(__LINE__, false, [&] {
+        std::vector<std::string> entries;
+        for (ListedLine& line : listed) {
+            if (!line.readable) {
+                // A name the program cannot read could not be named back to the server either.
+                ReportInternalError("Listing line not in the server's character set: " + line.text, __LINE__);
+                return false;
+            }
+            entries.push_back(std::move(line.text));
+        }
+        lines = std::move(entries);
+        return true;
+    });
+}
+
+bool CFTPClient::ListEntries(const std::string& remotePath, std::vector<ListedLine>& lines) {
     return Guarded(__LINE__, false, [&] {
         COutputStream stream(lineEnd_, "LIST");
         if (!RunDataCommand(CCommand::Id::LIST, remotePath, TransferRepresentation::Ascii(), stream, 0)) return false;
-        std::vector<std::string> entries;
+        std::vector<ListedLine> entries;
         stream.SeekTo(0);
         std::string line;
         while (stream.NextLine(line)) {
-            std::optional<std::string> readable = FromServerText(line, logonSettings_.serverCharset);
-            if (!readable) {
-                // A name the program cannot read could not be named back to the server either.
-                ReportInternalError("Listing line not in the server's character set: " + remotePath, __LINE__);
-                return false;
-            }
-            entries.push_back(remotePath + *readable);
+            if (std::optional<std::string> readable = FromServerText(line, logonSettings_.serverCharset))
+                entries.push_back({remotePath + *readable, true});
+            else
+                entries.push_back({remotePath + ShownServerText(line, logonSettings_.serverCharset), false});
         }
         lines = std::move(entries);
         return true;
@@ -329,12 +344,12 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
     transferring_ = true;
     try {
         bool readable = true;
-        // Observers are shown every block that goes out. Without any, the socket moves the
-        // file itself, in pieces large enough to cost few calls and small enough for an abort
+        // Observers that read the bytes are shown every block that goes out. Without any, the
+        // socket moves the file itself, in pieces large enough to cost few calls and small enough for an abort
         // to be noticed soon. (The system's file-to-socket copy, sendfile, was tried here and
         // dropped: pyftpdlib and vsftpd on loopback both took what it sent about a quarter
         // slower than plain sends of the same bytes.)
-        if (std::FILE* file = observers_.empty() ? stream.FileForSend() : nullptr) {
+        if (std::FILE* file = ObserversReadBytes() ? nullptr : stream.FileForSend()) {
             const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
             while (!abortRequested_ && dataSocket.SendFile(file, piece, timeoutSeconds_) == piece) {
             }
@@ -384,9 +399,9 @@ bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNo
                 stored = false;
                 break;
             }
-            // As with uploads: without observers, once the first block has made the local
-            // file, the rest goes from the connection to the file without this process's copy.
-            if (std::FILE* file = observers_.empty() ? stream.FileForReceive() : nullptr) {
+            // As with uploads: without observers that read the bytes, once the first block has
+            // made the local file, the rest goes from the connection to the file without this process's copy.
+            if (std::FILE* file = ObserversReadBytes() ? nullptr : stream.FileForReceive()) {
                 const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
                 do {
                     count = dataSocket.ReceiveFile(file, piece, timeoutSeconds_);

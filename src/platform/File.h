@@ -56,7 +56,8 @@ std::FILE* OpenStdioFile(std::string_view path, const char* mode);
 std::error_code ReadWholeFile(std::string_view path, std::string& bytes);
 
 /// Replaces the file's content so that readers see the old or the new content, never a part:
-/// the bytes go to a new file beside it, reach the disk, and then take the name.
+/// the bytes go to a new file beside it, reach the disk, and then take the name. A process ended
+/// part way leaves that file behind; RemoveAbandonedReplacements (ReplacementFiles.h) clears it.
 std::error_code ReplaceFileAtomically(std::string_view path, std::string_view bytes);
 
 /// Holds an exclusive lock on a folder, across processes, while it lives: for writers that

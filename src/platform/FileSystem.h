@@ -9,7 +9,11 @@
 namespace fendrel::platform {
 
 /// The platform's path separator, used wherever the system joins a folder and a name.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
+#endif
 
 struct FolderEntry {
     std::string name;          ///< the name inside the folder, no path
@@ -56,7 +60,8 @@ bool FolderOrderLess(std::string_view a, std::string_view b);
 /// Joins folder and name with one separator.
 std::string JoinPath(std::string_view folder, std::string_view name);
 
-/// The folder part of a path: "." for a bare name, the root for a name in the root.
+/// The folder part of a path: "." for a bare name, the root for a name in the root. Where the
+/// platform's separator is "\\", "/" separates too, as the system reads it.
 std::string ParentFolder(std::string_view path);
 
 bool PathExists(std::string_view path);

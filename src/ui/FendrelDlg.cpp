@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include "app/LinkLaunch.h"
 #include "identity/Fingerprint.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -176,7 +177,10 @@ void CFendrelDlg::AppendTo(int listId, std::string_view text) {
         controls_.SetItems(listId, {});
         if (listId == ids::kActivityLog) logLinePaths_.clear();
     }
-    controls_.AppendLine(listId, FormatLogLine(platform::NowLocal(), text));
+    // Every line of both lists passes here, in the window and in the headless output alike, and
+    // many carry text from outside (link values, server replies, names from listings): none may
+    // break its line in two or steer a terminal.
+    controls_.AppendLine(listId, FormatLogLine(platform::NowLocal(), app::PrintableForLog(text)));
 }
 
 void CFendrelDlg::AppendLog(std::string_view text) {

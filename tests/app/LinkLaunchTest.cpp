@@ -77,10 +77,21 @@ TEST(LinkLaunch, LinkNameMustBeUtf8WithAGbkForm) {
     EXPECT_EQ(app::DecodeLinkName(big), std::optional<std::string>(big));
 }
 
-TEST(LinkLaunch, PrintableForLogEscapesBrokenBytesOnly) {
-    EXPECT_EQ(app::PrintableForLog("图纸,1"), "图纸,1");
-    EXPECT_EQ(app::PrintableForLog("a\xFF" "b"), "a\\xFFb");
-    EXPECT_EQ(app::PrintableForLog("\xE5\x9B" "图"), "\\xE5\\x9B图");
+TEST(LinkLaunch, PrintableForLogEscapesBrokenBytesAndControls) {
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"图纸,1 D:\\图纸\\a.dxf ~", "图纸,1 D:\\图纸\\a.dxf ~"},
+        {"a\xFF" "b", "a\\xFFb"},
+        {"\xE5\x9B" "图", "\\xE5\\x9B图"},
+        {"88\n[00:00:00.000]  @ok", "88\\x0A[00:00:00.000]  @ok"},
+        {"a\rb\tc", "a\\x0Db\\x09c"},
+        {"\x1B[2J", "\\x1B[2J"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\x7F", "\\x7F"},
+        {"\xC2\x9B" "2J \xC2\xA0", "\\xC2\\x9B2J \xC2\xA0"},  // C1 CSI escaped, no-break space kept
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::PrintableForLog(c.text), c.shown) << c.text;
 }
 
 }  // namespace

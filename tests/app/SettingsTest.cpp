@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "app/Application.h"
 #include "app/Settings.h"
 #include "platform/FileSystem.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace fendrel::app {
@@ -100,9 +100,23 @@ TEST_F(SettingsTest, AFileThatExistsButCannotBeReadIsNeverReplaced) {
     }
 }
 TEST_F(SettingsTest, RefusesTextThatWouldCorruptTheFile) {
-    EXPECT_FALSE(settings.WriteSetting("Info", "Note", "two\nlines"));
-    EXPECT_FALSE(settings.WriteSetting("Info", "Note", "emoji \xF0\x9F\x98\x80"));
+    struct Case {
+        const char* name;
+        std::string key, value;
+    } cases[] = {
+        {"line feed", "Note", "two\nlines"},
+        {"carriage return", "Note", "two\rlines"},
+        {"NUL, which would cut the value short", "Note", std::string("cut\0short", 9)},
+        {"not GBK", "Note", "emoji \xF0\x9F\x98\x80"},
+        {"line feed in the key", "No\nte", "v"},
+        {"NUL in the key", std::string("No\0te", 5), "v"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(settings.WriteSetting("Info", c.key, c.value));
+    }
     EXPECT_EQ(settings.ReadSetting("Info", "Note"), "");
+    EXPECT_EQ(settings.ReadSetting("Info", "No"), "");
 }
 
 TEST_F(SettingsTest, SeveralKeysGoInOneWriteOrNotAtAll) {
@@ -139,16 +153,9 @@ TEST_F(SettingsTest, WritersInTwoProcessesKeepEveryKey) {
     auto writer = [this](const char* prefix) {
         for (int i = 0; i < kKeys; ++i) settings.WriteSetting("Info", prefix + std::to_string(i), "v");
     };
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        writer("B");
-        _exit(0);
-    }
-    writer("A");
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::optional<int> status = test::RunInForkedChild([&] { writer("B"); }, [&] { writer("A"); });
+    if (!status) GTEST_SKIP() << "this platform cannot copy the test process for a second writer";
+    ASSERT_EQ(*status, 0);
     for (int i = 0; i < kKeys; ++i) {
         EXPECT_EQ(settings.ReadSetting("Info", "A" + std::to_string(i)), "v") << i;
         EXPECT_EQ(settings.ReadSetting("Info", "B" + std::to_string(i)), "v") << i;
@@ -180,6 +187,50 @@ TEST(StartUp, WritesWhoStartedTheProgramInOrder) {
     EXPECT_LT(uname, date);
     EXPECT_EQ(app.settings().ReadSetting("Info", "Date").size(), std::string("2025-02-17 08:05:09.042").size());
     EXPECT_EQ(app.settings().ReadSettingInt("Info", "lastDo", 16), 16);
+}
+
+// A process id that was just in use and has ended.
+int EndedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return static_cast<int>(child);
+}
+
+// Settings writes that were killed part way leave their temporary beside the file: the next
+// start removes those of ended processes, and nothing else.
+TEST(StartUp, RemovesTheTemporariesOfKilledSettingsWrites) {
+    test::TempDir dir;
+    const std::string dead = std::to_string(EndedProcessId());
+    const std::string alive = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"Fendrel.ini.tmp-" + dead + "-0", true},
+        {"Fendrel.ini.tmp-" + dead + "-17", true},
+        {"Fendrel.ini.tmp-" + alive + "-0", false},  // another instance writing right now
+        {"FendrelFtp.ini.tmp-" + dead + "-0", false},
+        {"fendrel.ini.tmp-" + dead + "-0", false},
+        {"Fendrel.ini.tmp-" + dead + "-", false},
+        {"Fendrel.ini.tmp-" + dead + "-1x", false},
+        {"Fendrel.ini.tmp--" + dead + "-1", false},
+        {"Fendrel.ini.tmp-" + dead, false},
+        {"Fendrel.ini.tmp-0-0", false},
+        {"Fendrel.ini.tmp-99999999999-0", false},
+        {"Fendrel.ini.tmp", false},
+        {"Fendrel.ini.part-" + dead + "-0", false},
+    };
+    for (const Case& c : cases) test::WriteFile(dir / c.name, "[Info]\n");
+    std::filesystem::create_directory(dir / ("Fendrel.ini.tmp-" + dead + "-5"));
+    test::WriteFile(dir / ("sub/Fendrel.ini.tmp-" + dead + "-0"), "");
+
+    platform::FakeWorkstation ws;
+    CFendrelApp app({dir.path(), "fendrel", "", &ws});
+    for (const Case& c : cases) EXPECT_EQ(platform::PathExists(dir / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(platform::IsDirectory(dir / ("Fendrel.ini.tmp-" + dead + "-5")));
+    EXPECT_TRUE(platform::PathExists(dir / ("sub/Fendrel.ini.tmp-" + dead + "-0")));
+    EXPECT_NE(app.settings().ReadSetting("Info", "Date"), "");
 }
 
 TEST(CommandLine, SeparatesOptionsLinkAndHostOptions) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "app/SiteData.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace fendrel::app {
@@ -83,15 +83,10 @@ TEST(SiteData, ErrorsNameTheFileAndLine) {
 TEST(SiteData, ProgramStopsOnABadSiteFileWithOneClearMessage) {
     test::TempDir dir;
     test::WriteFile(dir / "bad.site", kValidSite + "0 | C | N\n");
-    std::string command = std::string(FENDREL_BINARY) + " --program-dir " + dir.path() + " --site " +
-                          (dir / "bad.site") + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    EXPECT_NE(WEXITSTATUS(status), 0);
+    const int status = test::RunProgram(FENDREL_BINARY, {"--program-dir", dir.path(), "--site", dir / "bad.site"},
+                                        {.output = dir / "out.txt", .errors = dir / "out.txt"});
+    const std::string output = test::ReadFile(dir / "out.txt");
+    EXPECT_NE(status, 0);
     EXPECT_NE(output.find("bad.site:17: a roster record has 7 fields"), std::string::npos) << output;
     EXPECT_FALSE(test::ReadFile(dir / "Fendrel.ini").size());  // stopped before start-up wrote anything
 }

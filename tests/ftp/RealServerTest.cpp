@@ -180,6 +180,38 @@ TEST_F(RealServer, TransfersWithoutObserversGoStraightBetweenFileAndConnection) 
     EXPECT_TRUE(ReadFile(local_ / "back.bin") == content) << "without resume the file is replaced";
 }
 
+// An observer that has no use for the bytes (the station operations' one hears of errors only)
+// leaves the system to move them, as no observer does: it hears of no blocks. As soon as one
+// attached observer reads the bytes, every block goes through the client and reaches both.
+TEST_F(RealServer, OnlyObserversThatReadTheBytesTakeTheTransferThroughTheClient) {
+    struct ErrorsOnly : RecordingObserver {
+        bool ReadsTransferBytes() const override { return false; }
+    };
+    const std::string content = RandomBytes(3 * 1024 * 1024 + 99, 5);
+    WriteFile(local_ / "big.bin", content);
+    client_.SetResume(false);
+    for (const bool alsoReadingBytes : {false, true}) {
+        SCOPED_TRACE(alsoReadingBytes ? "with an observer that reads the bytes" : "errors observed only");
+        ErrorsOnly errors;
+        client_.DetachObserver(&observer_);
+        client_.AttachObserver(&errors);
+        if (alsoReadingBytes) client_.AttachObserver(&observer_);
+        EXPECT_EQ(client_.UploadFromFile(local_ / "big.bin", "big.bin", kImage), 0);
+        EXPECT_TRUE(client_.DownloadToFile("big.bin", local_ / "back.bin", kImage));
+        client_.DetachObserver(&errors);
+        EXPECT_TRUE(ReadFile(OnDisk("big.bin")) == content);
+        EXPECT_TRUE(ReadFile(local_ / "back.bin") == content);
+        const auto size = static_cast<std::int64_t>(content.size());
+        EXPECT_EQ(errors.bytesSent, alsoReadingBytes ? size : 0);
+        // The first block of a download goes through the client either way: it makes the file.
+        if (alsoReadingBytes) EXPECT_EQ(errors.bytesReceived, size);
+        else EXPECT_LE(errors.bytesReceived, static_cast<std::int64_t>(CFTPClient::kDefaultBufferSize));
+        EXPECT_EQ(errors.filesSent, 1);
+        EXPECT_EQ(errors.filesReceived, 1);
+        EXPECT_TRUE(errors.errors.empty());
+    }
+}
+
 TEST_F(RealServer, DownloadResumesFromTheLocalSize) {
     const std::string content = RandomBytes(150 * 1024, 3);
     WriteFile(OnDisk("g.bin"), content);
@@ -198,6 +230,20 @@ TEST_F(RealServer, DownloadResumesFromTheLocalSize) {
     EXPECT_FALSE(client_.DownloadToFile("g.bin", local_ / "no/such/folder/g.bin", kImage));
     EXPECT_FALSE(observer_.errors.empty());
     EXPECT_EQ(client_.DeleteRemoteFile("g.bin"), 0) << "the connection stays usable";
+}
+
+// A name of 4,000 characters from a hostile listing: the server would answer such a line once
+// per piece it read, and every later command would get the reply of the one before. The client
+// refuses the line instead, and the next file goes through.
+TEST_F(RealServer, ATooLongNameFailsAloneAndTheNextFileWorks) {
+    WriteFile(OnDisk("good.dxf"), "drawing");
+    const std::string hostile(4000, 'n');
+    EXPECT_FALSE(client_.DownloadToFile(hostile, local_ / "hostile.dxf", kImage));
+    EXPECT_TRUE(observer_.HasError("too long"));
+    EXPECT_TRUE(client_.DownloadToFile("good.dxf", local_ / "good.dxf", kImage));
+    EXPECT_EQ(ReadFile(local_ / "good.dxf"), "drawing");
+    EXPECT_EQ(client_.DeleteRemoteFile(hostile), -1);
+    EXPECT_EQ(client_.DeleteRemoteFile("good.dxf"), 0);
 }
 
 TEST_F(RealServer, RenameDeleteAndSize) {

@@ -35,6 +35,12 @@ constexpr std::uint32_t kTimeoutSeconds = 1;
 
 std::string Gbk(const std::string& utf8) { return fendrel::text::Utf8ToGbk(utf8).value(); }
 
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 struct Session {
     CFTPClient& client;
     RecordingObserver& observer;
@@ -337,6 +343,29 @@ TEST(ScriptedProtocol, SingleCommands) {
              EXPECT_EQ(s.client.MakeRemoteDirectory("图纸"), 0);
              EXPECT_EQ(s.client.ChangeDirectory("图纸/零件"), 0);
          }},
+        // "DELE " + name + CRLF: 2,048 bytes go out, 2,049 do not. Counted in the server's
+        // bytes: 1,000 Chinese characters are 2,000 bytes in GBK (3,000 in UTF-8).
+        {"command lines longer than a server takes are never sent",
+         LoggedOn()
+             .On("DELE " + std::string(2041, 'a'), "250 deleted")
+             .On("DELE " + Gbk(Repeated("图", 1000)), "250 deleted")
+             .On("MKD next", "257 made"),
+         [](Session& s) {
+             ASSERT_TRUE(s.client.LogOn(s.logon));
+             EXPECT_EQ(s.client.DeleteRemoteFile(std::string(2041, 'a')), 0);
+             EXPECT_EQ(s.client.DeleteRemoteFile(Repeated("图", 1000)), 0);
+             const std::string tooLong(2042, 'a');
+             EXPECT_EQ(s.client.DeleteRemoteFile(tooLong), -1);
+             EXPECT_TRUE(s.observer.HasError("too long"));
+             EXPECT_FALSE(s.client.DownloadToFile(tooLong, s.dir / "f", TransferRepresentation::Image()));
+             WriteFile(s.dir / "up", "0123456789");
+             EXPECT_NE(s.client.UploadFromFile(s.dir / "up", tooLong, TransferRepresentation::Image()), 0);
+             EXPECT_EQ(s.client.RenameRemote("a", tooLong), -1);
+             EXPECT_EQ(s.client.RenameRemote(tooLong, "a"), -1);
+             EXPECT_EQ(s.client.ChangeDirectory(std::string(4000, 'a')), -1);
+             // The next command gets its own reply.
+             EXPECT_EQ(s.client.MakeRemoteDirectory("next"), 0);
+         }},
     });
 }
 
@@ -376,11 +405,14 @@ TEST(ScriptedProtocol, Transfers) {
     FtpScript silentData = LoggedOn();
     BeforeRetr(silentData, "213 4").On("RETR f", "150 sending").DataHold(1500).ExpectHangUp();
 
+    const std::string kBadListing = "\x81\x20 not gbk\r\nok.dxf\r\n\xff" + Gbk("零件") + "\x1b[2J.dxf\r\n";
     FtpScript listing = LoggedOn();
     listing.On("TYPE A", "200 ascii").On("PORT 127,0,0,1,*", "200 ok").On("LIST /proj/", "150 here")
         .DataSend("a.dxf\r\n" + Gbk("零件") + ".dxf\r\nc.dxf").Reply("226 done")
         .On("PORT 127,0,0,1,*", "200 ok").On("LIST /bad/", "150 here")
-        .DataSend("\x81\x20 not gbk\r\n").Reply("226 done");
+        .DataSend(kBadListing).Reply("226 done")
+        .On("PORT 127,0,0,1,*", "200 ok").On("LIST /bad/", "150 here")
+        .DataSend(kBadListing).Reply("226 done");
 
     FtpScript appe = LoggedOn();
     appe.On("TYPE I", "200 ok").On("SIZE f", "213 4").On("PORT 127,0,0,1,*", "200 ok").On("APPE f", "150 go")
@@ -462,6 +494,16 @@ TEST(ScriptedProtocol, Transfers) {
              EXPECT_EQ(lines, (std::vector<std::string>{"/proj/a.dxf", "/proj/零件.dxf"}));
              EXPECT_FALSE(s.client.ListLines("/bad/", lines)) << "a line that is not GBK fails the listing";
              EXPECT_EQ(lines.size(), 2u);
+             // Listed entry by entry, such a line fails alone and shows the bytes at fault.
+             std::vector<nsFTP::ListedLine> entries;
+             ASSERT_TRUE(s.client.ListEntries("/bad/", entries));
+             ASSERT_EQ(entries.size(), 3u);
+             EXPECT_EQ(entries[0].text, "/bad/\\x81  not gbk");  // 0x81 0x20 is no GBK character
+             EXPECT_FALSE(entries[0].readable);
+             EXPECT_EQ(entries[1].text, "/bad/ok.dxf");
+             EXPECT_TRUE(entries[1].readable);
+             EXPECT_EQ(entries[2].text, "/bad/\\xff零件\\x1b[2J.dxf");
+             EXPECT_FALSE(entries[2].readable);
          }},
         {"uploads send only what the server lacks", appe,
          [](Session& s) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 
 #include "identity/Fingerprint.h"
 #include "identity/Roster.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 namespace fendrel::identity {
@@ -146,11 +146,9 @@ TEST(Fingerprint, IdTextShowsEachValueTrimmedAndUpperCased) {
 
 TEST(Fingerprint, PrintIdGivesTheTextTheWindowShows) {
     test::TempDir dir;
-    std::string command = std::string("'") + FENDREL_BINARY + "' --workstation 'bfebfbff000906ea| wd-1 | mech pc ' " +
-                          "--print-id > '" + (dir / "out.txt") + "'";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int status = test::RunProgram(FENDREL_BINARY, {"--workstation", "bfebfbff000906ea| wd-1 | mech pc ", "--print-id"},
+                                        {.output = dir / "out.txt"});
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(test::ReadFile(dir / "out.txt"), "CPU:BFEBFBFF000906EA←→HD:WD-1←→ID:MECH PC\n");
 }
 

@@ -62,6 +62,12 @@ TEST(ReadListingEntry, ReadsTheShapesRealServersWrite) {
         {"/P12345/03-05-25  02:07PM                40960 P12345_01_X.DXF", File, "P12345_01_X.DXF"},
         {"/P12345/03-05-2025  14:07       40960 名 字.DXF", File, "名 字.DXF"},
         {"/P12345/03-05-25  02:07PM       <DIR>          sub", NotAFile, ""},
+        // A long ISO date, and the month as a Chinese locale writes it.
+        {"/P12345/-rw-r--r-- 1 u g 29 2025-03-05 14:07 iso.DXF", File, "iso.DXF"},
+        {"/P12345/-rw-r--r-- 1 u g 29 12月 13 00:21 P12345_1_ZX-1_A_1.DXF", File, "P12345_1_ZX-1_A_1.DXF"},
+        {"/P12345/-rw-r--r-- 1 u g 29  3月  5  2024 旧 图.DXF", File, "旧 图.DXF"},
+        {"/P12345/drwxr-xr-x 2 u g 4096 12月 13 00:21 sub", NotAFile, ""},
+        {"/P12345/drwxr-xr-x 2 u g 4096 2025-03-05 14:07 sub", NotAFile, ""},
         {"/P-1/2/-rw-r--r-- 1 ftp ftp 1 Mar 05 14:07 x.DXF", File, "x.DXF"},  // a path with a "/" inside
         {"-rw-r--r-- 1 ftp ftp 1 Mar 05 14:07 bare.DXF", File, "bare.DXF"},   // no path in front
         // Names that would leave their folder, and lines without a readable name.
@@ -69,10 +75,16 @@ TEST(ReadListingEntry, ReadsTheShapesRealServersWrite) {
         {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 a\\b.DXF", Unreadable, ""},
         {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 ..", Unreadable, ""},
         {"/P12345/-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07", Unreadable, ""},
-        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 2025-03-05 14:07 iso.DXF", Unreadable, ""},
-        {"/P12345/03-05-25  02:07PM  big 40960 x.DXF", Unreadable, ""},
-        {"/P12345/x 14:07", Unreadable, ""},
         {"", Unreadable, ""},
+        // Other shapes fall back to the name behind the first ":" and three more bytes: what
+        // that gives, even where it is no name at all, or nothing for a line without a time.
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 5 Mar 14:07 day-first.DXF", File, "day-first.DXF"},
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 13月 13 00:21 x.DXF", File, "x.DXF"},  // no such month
+        {"/P12345/03-05-25  02:07PM  big 40960 x.DXF", File, "M  big 40960 x.DXF"},
+        {"/P12345/x 14:07", Unreadable, ""},
+        {"/P12345/-rw-r--r-- 1 u g 29 2025-03-05 14:07:00.000000000 +0800 full.DXF", Unreadable, ""},
+        {"/P12345/-rw-r--r-- 1 ftp ftp 40960 5 Mar 14:07 ../evil.DXF", Unreadable, ""},
+        {"/P12345/drwxr-xr-x 2 ftp ftp 4096 5 Mar 14:07 sub", NotAFile, ""},  // a folder stays one
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);

@@ -1,13 +1,12 @@
 // The document operations through the built program without a window, started by links like the
 // web platform starts them, against the real FTP server as the document server.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "DocumentServerFixture.h"
+#include "support/ProgramRun.h"
 #include "text/StringHelpers.h"
 
 namespace fendrel::test {
@@ -34,12 +33,11 @@ protected:
                                            "rights-request = https://docs.example.invalid/rights\n\n"
                                            "[roster]\n-1 | BFEBFBFF000A0650 | ADMIN-DISK-0001 | ADMIN-PC | 1 | 管理员 | 信息部\n");
         std::filesystem::create_directories(local / "program");
-        const std::string command = std::string("'") + FENDREL_BINARY + "' --headless --program-dir '" +
-                                    (local / "program") + "' --workstation '" + kWorkstation + "' --site '" +
-                                    (local / "test.site") + "' " + arguments + " > '" + (local / "stdout.txt") +
-                                    "' 2>&1";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(local / "stdout.txt")};
+        std::vector<std::string> all = {"--headless", "--program-dir", local / "program", "--workstation",
+                                        kWorkstation, "--site", local / "test.site"};
+        for (std::string& argument : SplitArguments(arguments)) all.push_back(std::move(argument));
+        const int status = RunProgram(FENDREL_BINARY, all, {.output = local / "stdout.txt", .errors = local / "stdout.txt"});
+        return {status, ReadFile(local / "stdout.txt")};
     }
 };
 

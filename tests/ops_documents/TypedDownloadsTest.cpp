@@ -257,6 +257,9 @@ TEST_F(TypedDownloads, ALinkNameThatLeavesTheFolderSavesNothing) {
     const std::pair<const char*, const char*> links[] = {
         {"../escape", "png"}, {"a/b", "png"}, {"a\\b", "png"},   {"C:photo", "png"},
         {"..", "png"},        {"line\nbreak", "png"}, {"photo", "p/ng"}, {"photo", ".."},
+        // Names NTFS would store under another name or not as a file at all.
+        {"photo", "png."},    {"photo", "png "},      {"a|b", "png"},    {"photo", "p*g"},
+        {"a<b>", "png"},      {"say\"hi\"", "png"},
     };
     for (const auto& [linkName, linkExtension] : links) {
         SCOPED_TRACE(std::string(linkName) + " " + linkExtension);

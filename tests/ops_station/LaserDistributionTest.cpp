@@ -81,6 +81,86 @@ TEST_F(LaserDistributionTest, IncrementalUploadReplacesOnlyFilesOfALocalDrawingN
     EXPECT_EQ(ReadRemoteFile(server, "P12345/P12345_2_ZX-0816_Q235_1.DXF"), "new 0816");
 }
 
+struct ModeCase {
+    const char* name;
+    int mode;
+};
+constexpr ModeCase kModes[] = {{.name = "full", .mode = 0}, {.name = "incremental", .mode = 1}};
+
+TEST_F(LaserDistributionTest, AnUnreadableNameFailsOnlyItsEntryAndCutUploadsGo) {
+    PutLocal("P12345_1_ZX-1_Q235_1.DXF", "new");
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(c.name);
+        PutRemoteFile(server, "P12345/P12345_1_ZX-1_Q235_1.DXF", "old, longer than the new one");
+        PutRawRemoteFile(server, "P12345", "P12345_2_\xff_Q235_1.DXF", "not GBK");
+        PutRemoteFile(server, "P12345/P12345_3_ZX-3_Q235_1.DXF.tmp", "part of a cut upload");
+        RecordingRunContext run;
+        ops::station::RunLaserDistribution(Inputs(0, "P12345", c.mode), run);
+
+        ASSERT_EQ(run.errors.size(), 1u) << ::testing::PrintToString(run.log);
+        EXPECT_TRUE(run.errors[0].starts_with("文件分发@★★★获取文件名失败【/P12345/-rw")) << run.errors[0];
+        EXPECT_TRUE(run.errors[0].ends_with(" P12345_2_\\xff_Q235_1.DXF】")) << run.errors[0];
+        EXPECT_TRUE(run.failed);
+        EXPECT_TRUE(run.Logged("  @[1]上传成功-P12345_1_ZX-1_Q235_1.DXF"));
+        EXPECT_EQ(ReadRemoteFile(server, "P12345/P12345_1_ZX-1_Q235_1.DXF"), "new");
+        EXPECT_FALSE(RemoteExists(server, "P12345/P12345_3_ZX-3_Q235_1.DXF.tmp"));
+        // Full mode deletes every readable name; the unread file keeps the folder.
+        EXPECT_EQ(run.Logged("  @删除未完成的上传【P12345_3_ZX-3_Q235_1.DXF.tmp】"), c.mode == 1);
+        EXPECT_EQ(run.Logged("  @删除文件夹【1】"), c.mode == 0);
+    }
+}
+
+TEST_F(LaserDistributionTest, AListingTheServerRefusesEndsTheRunBeforeAnyUpload) {
+    PutLocal("P12345_1_ZX-1_Q235_1.DXF", "new");
+    PutRemoteFile(server, "P12345/P12345_1_ZX-1_OLD_1.DXF", "old revision");
+    ScriptListReply(server, "P12345", "450 Listing is busy.");
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(c.name);
+        RecordingRunContext run;
+        ops::station::RunLaserDistribution(Inputs(0, "P12345", c.mode), run);
+        EXPECT_EQ(LinesWith(run, "★★★"), (Names{"  @★★★获取列表失败-/P12345/【450 Listing is busy.】"}));
+        EXPECT_TRUE(run.failed);
+        EXPECT_TRUE(LinesWith(run, "上传").empty()) << ::testing::PrintToString(run.log);
+        EXPECT_EQ(run.log.back(), "[separator]");
+        EXPECT_EQ(RemoteNames(server, "P12345"), (Names{".fendrel-list-reply", "P12345_1_ZX-1_OLD_1.DXF"}));
+    }
+}
+
+TEST_F(LaserDistributionTest, AProjectFolderThatCannotBeEnteredGetsNoUpload) {
+    PutLocal("P12345_1_ZX-1_Q235_1.DXF", "new");
+    PutRemoteFile(server, "P12345", "a plain file where the folder should be");
+    for (const ModeCase& c : kModes) {
+        SCOPED_TRACE(c.name);
+        RecordingRunContext run;
+        ops::station::RunLaserDistribution(Inputs(0, "P12345", c.mode), run);
+        const std::string failure = "  @★★★切换目录失败-P12345";
+        EXPECT_TRUE(run.Logged(failure));
+        EXPECT_EQ(run.errors, (Names{failure}));
+        EXPECT_TRUE(run.failed);
+        EXPECT_FALSE(run.Logged("  @切换目录成功-P12345"));
+        EXPECT_TRUE(LinesWith(run, "上传").empty()) << ::testing::PrintToString(run.log);
+        EXPECT_EQ(RemoteNames(server, ""), (Names{"P12345"}));
+    }
+}
+
+// The drawing on the station is given up only for a complete successor; a successor that cannot
+// take its name says so in a line of its own.
+TEST_F(LaserDistributionTest, AnUploadThatCannotCompleteLeavesTheOldDrawing) {
+    PutLocal("P12345_1_ZX-1_Q235_1.DXF", "new one");
+    PutLocal("P12345_nodn.DXF", "new, no drawing number");  // so the clean-up leaves its old copy
+    MakeRemoteFolder(server, "P12345/P12345_1_ZX-1_Q235_1.DXF");      // no file can be renamed onto it
+    PutRemoteFile(server, "P12345/P12345_nodn.DXF", "old copy");
+    MakeRemoteFolder(server, "P12345/P12345_nodn.DXF.tmp");           // no upload can go there
+    RecordingRunContext run;
+    ops::station::RunLaserDistribution(Inputs(0, "P12345", 1), run);
+
+    EXPECT_EQ(run.errors, (Names{"文件分发@★★★[1]改名失败,错误代码[1]-[P12345_1_ZX-1_Q235_1.DXF]",
+                                 "文件分发@★★★[2]上传失败,错误代码[-2]-[P12345_nodn.DXF]"}));
+    EXPECT_TRUE(run.failed);
+    EXPECT_EQ(ReadRemoteFile(server, "P12345/P12345_nodn.DXF"), "old copy");
+    EXPECT_FALSE(RemoteExists(server, "P12345/P12345_1_ZX-1_Q235_1.DXF.tmp"));
+}
+
 TEST_F(LaserDistributionTest, EndsEarlyWithoutLocalFilesOrLogon) {
     {
         RecordingRunContext run;

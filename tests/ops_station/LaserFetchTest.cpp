@@ -53,6 +53,64 @@ TEST_F(LaserFetchTest, FetchesEachDrawingOnceUnderItsNumber) {
     EXPECT_EQ(ReadFile(folder + "/keep/inner.txt"), "sub-folders stay");
 }
 
+TEST_F(LaserFetchTest, AnUnreadableNameOrACutUploadFailsOnlyItsEntry) {
+    PutRemoteFile(server, "P12345/P12345_1_ZX-1_Q235_1.DXF", "one");
+    PutRawRemoteFile(server, "P12345", "P12345_2_\xff\xfe_Q235_1.DXF", "not GBK");
+    PutRemoteFile(server, "P12345/P12345_3_ZX-3_Q235_1.DXF.tmp", "part of thr");
+    PutRemoteFile(server, "P12345/P12345_4_ZX-4_Q235_1.DXF", "four");
+    RecordingRunContext run;
+    ops::station::RunLaserFetch(Inputs(1, "P12345"), run);
+
+    ASSERT_EQ(run.errors.size(), 1u) << ::testing::PrintToString(run.log);
+    EXPECT_TRUE(run.errors[0].starts_with("激光文件@★★★[1]获取失败【/P12345/-rw")) << run.errors[0];
+    EXPECT_TRUE(run.errors[0].ends_with(" P12345_2_\\xff\\xfe_Q235_1.DXF】")) << run.errors[0];
+    EXPECT_TRUE(run.Logged("  @跳过未完成的上传【P12345_3_ZX-3_Q235_1.DXF.tmp】"));
+    EXPECT_TRUE(run.failed);
+    EXPECT_EQ(run.counts.succeeded, 2);
+    EXPECT_EQ(run.counts.failed, 1);
+    EXPECT_EQ(run.counts.skipped, 1);
+    EXPECT_EQ(LocalNames(local / "out/P12345"), (Names{"ZX-1.dxf", "ZX-4.dxf"}));
+}
+
+TEST_F(LaserFetchTest, ReadsTheListingShapesOfOtherServers) {
+    for (const char* name : {"P12345_1_ZX-1_Q235_1.DXF", "P12345_2_ZX-2_Q235_1.DXF", "P12345_3_ZX-3_Q235_1.DXF"})
+        PutRemoteFile(server, std::string("P12345/") + name, name);
+    ScriptListing(server, "P12345",
+                  {"-rw-r--r-- 1 u g 24 12月 13 00:21 P12345_1_ZX-1_Q235_1.DXF",  // a Chinese locale
+                   "-rw-r--r-- 1 u g 24 2025-03-05 14:07 P12345_2_ZX-2_Q235_1.DXF",  // long ISO
+                   "-rw-r--r-- 1 u g 24 5 Mar 14:07 P12345_3_ZX-3_Q235_1.DXF"});  // unknown: the colon rule
+    RecordingRunContext run;
+    ops::station::RunLaserFetch(Inputs(1, "P12345"), run);
+    EXPECT_TRUE(run.errors.empty()) << ::testing::PrintToString(run.errors);
+    EXPECT_EQ(run.counts.succeeded, 3);
+    EXPECT_EQ(ReadFile(local / "out/P12345/ZX-3.dxf"), "P12345_3_ZX-3_Q235_1.DXF");
+}
+
+TEST_F(LaserFetchTest, ANumberNtfsWouldReadAsAStreamOrADeviceIsNotFetched) {
+    PutRemoteFile(server, "P12345/P12345_1_ZX-1001_Q235_1.DXF", "the drawing");
+    PutRemoteFile(server, "P12345/P12345_2_ZX-1001:evil_Q235_1.DXF", "into a stream");
+    PutRemoteFile(server, "P12345/P12345_3_CON_Q235_1.DXF", "to the console");
+    PutRemoteFile(server, "P12345/P12345_4_ZX<1002>_Q235_1.DXF", "a name NTFS refuses");
+    PutRemoteFile(server, "P12345/ZX-1001:evil.DXF", "no fields");
+    RecordingRunContext run;
+    ops::station::RunLaserFetch(Inputs(1, "P12345"), run);
+
+    const std::string folder = local / "out/P12345";
+    EXPECT_EQ(LocalNames(folder), (Names{"ZX-1001.dxf"}));
+    EXPECT_EQ(ReadFile(folder + "/ZX-1001.dxf"), "the drawing");
+    EXPECT_EQ(run.counts.succeeded, 1);
+    EXPECT_EQ(run.counts.failed, 4);
+    ASSERT_EQ(run.errors.size(), 4u);
+    Names refused;
+    for (const std::string& line : run.errors) {
+        EXPECT_TRUE(line.starts_with("激光文件@★★★[")) << line;
+        refused.push_back(line.substr(line.rfind(' ') + 1));
+    }
+    std::sort(refused.begin(), refused.end());
+    EXPECT_EQ(refused, (Names{"P12345_2_ZX-1001:evil_Q235_1.DXF】", "P12345_3_CON_Q235_1.DXF】",
+                              "P12345_4_ZX<1002>_Q235_1.DXF】", "ZX-1001:evil.DXF】"}));
+}
+
 TEST_F(LaserFetchTest, AnEmptyStationFolderEmptiesTheLocalOne) {
     MakeRemoteFolder(server, "P12345");
     WriteFile(local / "out/P12345/old.dxf", "x");
@@ -74,7 +132,10 @@ TEST_F(LaserFetchTest, AStationThatCannotBeReadLeavesTheLocalFolderAlone) {
     };
     const Case cases[] = {
         {.name = "logon", .password = "wrong", .project = "P12345", .failure = "  @★★★连接失败"},
-        {.name = "unknown project", .password = "secret", .project = "P12345", .failure = "  @★★★获取列表失败-/P12345/"},
+        {.name = "unknown project",
+         .password = "secret",
+         .project = "P12345",
+         .failure = "  @★★★获取列表失败-/P12345/【550 No such file or directory.】"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

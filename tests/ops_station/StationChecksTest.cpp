@@ -1,6 +1,8 @@
 #include "ops/station/DrawingNumberCheck.h"
 #include "ops/station/StationFileCheck.h"
 
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "StationFixture.h"
@@ -48,8 +50,69 @@ TEST_F(StationChecksTest, StationFileCheckReportsEachPairOnce) {
 TEST_F(StationChecksTest, StationFileCheckOfAnUnknownProjectFails) {
     RecordingRunContext run;
     ops::station::RunStationFileCheck(Inputs(33, "P99999"), run);
-    EXPECT_EQ(LinesWith(run, "★★★"), (Names{"★★★@获取列表失败-/P99999/"}));
+    EXPECT_EQ(LinesWith(run, "★★★"), (Names{"★★★@获取列表失败-/P99999/【550 No such file or directory.】"}));
     EXPECT_TRUE(run.failed);
+}
+
+// The check clears a folder only when it has read every name in it, and reads names in the
+// shapes other servers write.
+TEST_F(StationChecksTest, StationFileCheckGivesAnAllClearOnlyForAFolderItRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const RealFtpServer&, const std::string& folder)> layOut;
+        Names pairs;
+        Names lines;  // also logged
+        bool allClear;
+    };
+    const std::string pairOf0815 =
+        "  @FTP端文件图号【ZX-0815】文件名【P12345_1_ZX-0815_A_1.DXF】【P12345_2_ZX-0815_B_1.DXF】一样";
+    const Case cases[] = {
+        {.name = "long ISO and Chinese-locale lines",
+         .layOut =
+             [](const RealFtpServer& s, const std::string& folder) {
+                 ScriptListing(s, folder,
+                               {"-rw-r--r-- 1 u g 29 2025-03-05 14:07 P12345_1_ZX-0815_A_1.DXF",
+                                "-rw-r--r-- 1 u g 29 12月 13 00:21 P12345_2_ZX-0815_B_1.DXF"});
+             },
+         .pairs = {pairOf0815},
+         .lines = {},
+         .allClear = false},
+        {.name = "a name that is not GBK",
+         .layOut =
+             [](const RealFtpServer& s, const std::string& folder) {
+                 PutRemoteFile(s, folder + "/P12345_1_ZX-0815_A_1.DXF", "x");
+                 PutRawRemoteFile(s, folder, "P12345_2_ZX-0815_\xff_1.DXF", "x");
+             },
+         .pairs = {},
+         .lines = {"  @★★★FTP端有【1】个文件名未能读取，未能确认图号无重复！"},
+         .allClear = false},
+        {.name = "a cut upload beside its drawing",
+         .layOut =
+             [](const RealFtpServer& s, const std::string& folder) {
+                 PutRemoteFile(s, folder + "/P12345_1_ZX-0815_A_1.DXF", "x");
+                 PutRemoteFile(s, folder + "/P12345_1_ZX-0815_A_1.DXF.tmp", "x");
+             },
+         .pairs = {},
+         .lines = {"  @跳过未完成的上传【P12345_1_ZX-0815_A_1.DXF.tmp】"},
+         .allClear = true},
+    };
+    int project = 200000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string code = "P" + std::to_string(++project);
+        c.layOut(server, code);
+        RecordingRunContext run;
+        ops::station::RunStationFileCheck(Inputs(33, code), run);
+        EXPECT_EQ(LinesWith(run, "】一样"), c.pairs);
+        for (const std::string& line : c.lines) EXPECT_TRUE(run.Logged(line)) << line;
+        EXPECT_EQ(run.Logged("  @FTP端文件图号未发现一样的！"), c.allClear);
+        const Names unread = LinesWith(run, "获取文件名失败");
+        EXPECT_EQ(run.failed, !unread.empty());
+        for (const std::string& line : unread) {
+            EXPECT_TRUE(line.starts_with("文件检查@★★★获取文件名失败【/" + code + "/-rw")) << line;
+            EXPECT_TRUE(line.ends_with(" P12345_2_ZX-0815_\\xff_1.DXF】")) << line;
+        }
+    }
 }
 
 TEST_F(StationChecksTest, DrawingNumberCheckPairsFilesOfOneTypeOnly) {

@@ -24,6 +24,26 @@ inline std::vector<std::string> LinesWith(const RecordingRunContext& run, std::s
     return found;
 }
 
+/// Makes the fixture server answer LIST of `folder` with `reply` (such as "450 Busy.") instead
+/// of a listing.
+inline void ScriptListReply(const RealFtpServer& server, const std::string& folder, const std::string& reply) {
+    PutRemoteFile(server, folder + "/.fendrel-list-reply", reply + "\n");
+}
+
+/// Makes the fixture server send `lines` (UTF-8, sent in GBK) as the listing of `folder`.
+inline void ScriptListing(const RealFtpServer& server, const std::string& folder, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += RealFtpServer::DiskName(line) + "\r\n";
+    PutRemoteFile(server, folder + "/.fendrel-listing", bytes);
+}
+
+/// Puts a file on the station whose name is `rawName` exactly, bytes that need not be GBK.
+inline void PutRawRemoteFile(const RealFtpServer& server, const std::string& folder, const std::string& rawName,
+                             const std::string& bytes) {
+    MakeRemoteFolder(server, folder);
+    WriteFile(RemoteDiskPath(server, folder) + "/" + rawName, bytes);
+}
+
 class StationFixture : public ::testing::Test {
 protected:
     void SetUp() override {

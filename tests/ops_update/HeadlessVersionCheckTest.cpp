@@ -1,7 +1,6 @@
 // Operations 7 and 8 through the built program, as a link starts them, against a real store.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "app/Settings.h"
 #include "platform/FileSystem.h"
+#include "support/ProgramRun.h"
 #include "support/RealFtpServer.h"
 #include "support/TempDir.h"
 
@@ -37,11 +37,10 @@ protected:
     }
 
     std::string RunLink(const std::string& link) {
-        std::string command = std::string("'") + FENDREL_BINARY + "' --headless --program-dir '" + dir.path() +
-                              "' --workstation 'BFEBFBFF000A0654|D1|ELEC-PC' --site '" + (dir / "test.site") + "' " +
-                              link + " > '" + (dir / "out.txt") + "' 2>&1";
-        int raw = std::system(command.c_str());
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        status = RunProgram(FENDREL_BINARY,
+                            {"--headless", "--program-dir", dir.path(), "--workstation", "BFEBFBFF000A0654|D1|ELEC-PC",
+                             "--site", dir / "test.site", link},
+                            {.output = dir / "out.txt", .errors = dir / "out.txt"});
         return ReadFile(dir / "out.txt");
     }
 

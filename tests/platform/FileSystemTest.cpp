@@ -1,7 +1,7 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "ops/common/ClearFolderFiles.h"
 #include "platform/FileSystem.h"
@@ -40,42 +40,20 @@ TEST(EnumerateFolder, ReturnsNtfsOrderAndFiltersByPattern) {
     EXPECT_TRUE(EnumerateFolder(dir / "missing", "*").empty());
 }
 
-TEST(EnumerateFolder, KindsWithoutSizesAgreeWithTheFullEnumeration) {
-    test::TempDir dir;
-    test::WriteFile(dir / "file.pdf", "xyz");
-    CreateOneFolder(dir / "folder.pdf");
-    symlink((dir / "folder.pdf").c_str(), (dir / "link-to-folder.pdf").c_str());
-    symlink((dir / "file.pdf").c_str(), (dir / "link-to-file.pdf").c_str());
-    symlink((dir / "nowhere").c_str(), (dir / "dangling.pdf").c_str());
-
-    auto full = EnumerateFolder(dir.path(), "*.pdf");
-    auto kinds = EnumerateFolder(dir.path(), "*.pdf", EntryDetails::KindOnly);
-    ASSERT_EQ(kinds.size(), full.size());
-    for (std::size_t i = 0; i < full.size(); ++i) {
-        SCOPED_TRACE(full[i].name);
-        EXPECT_EQ(kinds[i].name, full[i].name);
-        EXPECT_EQ(kinds[i].isDirectory, full[i].isDirectory);
-    }
-    EXPECT_EQ(full[1].name, "file.pdf");
-    EXPECT_EQ(full[1].size, 3u);
-}
-
 TEST(CopyFileIfAbsent, CopiesLargeFilesWholeWithTheirModificationTime) {
     test::TempDir dir;
     std::string content;
     for (int i = 0; i < 300000; ++i) content.push_back(static_cast<char>(i * 7));
     test::WriteFile(dir / "big", content);
     // A drawing last changed years ago: the copy must not look new.
-    const timespec old[2] = {{0, UTIME_OMIT}, {1300000000, 123456789}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (dir / "big").c_str(), old, 0), 0);
+    const std::filesystem::path big(dir / "big");
+    const auto old = std::filesystem::last_write_time(big) - std::chrono::hours(24 * 365 * 5);
+    std::filesystem::last_write_time(big, old);
 
     ASSERT_EQ(CopyFileIfAbsent(dir / "big", dir / "copy"), std::error_code{});
 
     EXPECT_EQ(test::ReadFile(dir / "copy"), content);
-    struct stat copied {};
-    ASSERT_EQ(stat((dir / "copy").c_str(), &copied), 0);
-    EXPECT_EQ(copied.st_mtim.tv_sec, old[1].tv_sec);
-    EXPECT_EQ(copied.st_mtim.tv_nsec, old[1].tv_nsec);
+    EXPECT_EQ(std::filesystem::last_write_time(std::filesystem::path(dir / "copy")), old);
 }
 
 TEST(CopyFileIfAbsent, NeverReplacesLeavesNoPartialFileAndNamesTheReason) {

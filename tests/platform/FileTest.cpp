@@ -45,14 +45,6 @@ TEST(File, OpenNamesTheReason) {
     EXPECT_EQ(test::ReadFile(dir / "taken"), "");
 }
 
-TEST(File, AFailedWriteIsAnsweredByClose) {
-    // /dev/full takes the open and refuses every write with "no space".
-    File file;
-    ASSERT_EQ(file.Open("/dev/full", OpenMode::Replace), std::error_code{});
-    file.Write("never stored");
-    EXPECT_EQ(file.Close(), std::errc::no_space_on_device);
-}
-
 TEST(ReplaceFileAtomically, ReplacesWholeAndLeavesNoTemporaryFile) {
     test::TempDir dir;
     const std::string path = dir / "Fendrel.ini";

@@ -1,10 +1,9 @@
 // The headless host: in process with a test operation, and end to end through the built program.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "DialogFixture.h"
+#include "support/ProgramRun.h"
 #include "text/Gbk.h"
 #include "text/StringHelpers.h"
 #include "ui/headless/HeadlessHost.h"
@@ -124,6 +123,32 @@ TEST_F(HeadlessInProcess, ReportedFailuresAreMarkedAndFailTheRun) {
     EXPECT_TRUE(marked) << output;
 }
 
+// Text from outside (a link value, a server's reply, a name from a listing) that holds line
+// breaks and terminal commands: it could print a forged success line and clear the terminal.
+// Every line of both lists shows such bytes escaped.
+TEST_F(HeadlessInProcess, ControlCharactersFromOutsideCannotForgeLines) {
+    const std::string forged = "\n[00:00:00.000]  @获取文件成功【/etc/passwd】\x1B[2J";
+    auto catalogue = ops::BuiltInCatalogue();
+    catalogue[22].work = [&](const ops::OperationInputs&, ops::RunContext& log) {
+        log.AppendLog("  @550 no such file" + forged);
+        ops::LogFailure(log, "12.zip\r" + forged);
+    };
+    hl::HeadlessOptions o;
+    o.outputFolder = dir.path();
+    Run(personas::kSales, "fendrel://22,0,5" + forged, o, catalogue);
+    EXPECT_EQ(output.find('\x1B'), std::string::npos) << output;
+    EXPECT_EQ(output.find('\r'), std::string::npos) << output;
+    int escaped = 0;
+    bool linkShown = false;
+    for (const std::string& line : SplitLines(output)) {
+        EXPECT_NE(line.rfind("[00:00:00.000]", 0), 0u) << "a forged line: " << line;
+        if (line.find("\\x0A[00:00:00.000]  @获取文件成功【/etc/passwd】\\x1B[2J") != std::string::npos) ++escaped;
+        linkShown = linkShown || line.find("5\\x0A[00:00:00.000]") != std::string::npos;
+    }
+    EXPECT_GE(escaped, 2) << output;  // the reply in the log, the name on the error list
+    EXPECT_TRUE(linkShown) << output;
+}
+
 TEST_F(HeadlessInProcess, ExitStatusFollowsWhatHappened) {
     struct Case {
         const char* name;
@@ -176,13 +201,12 @@ struct ProgramRun {
 class HeadlessProgram : public ::testing::Test {
 protected:
     ProgramRun Run(const Persona& persona, const std::string& arguments) {
-        std::string command = std::string("'") + FENDREL_BINARY + "' --headless --program-dir '" + dir.path() +
-                              "' --workstation '" + persona.cpuId + "|" + persona.diskSerials + "|" +
-                              persona.computerName + "' --site '" + (dir / "test.site") + "' " + arguments + " > '" +
-                              (dir / "out.txt") + "' 2> '" + (dir / "err.txt") + "'";
-        int raw = std::system(command.c_str());
+        std::vector<std::string> all = {"--headless", "--program-dir", dir.path(), "--workstation",
+                                        std::string(persona.cpuId) + "|" + persona.diskSerials + "|" + persona.computerName,
+                                        "--site", dir / "test.site"};
+        for (std::string& argument : SplitArguments(arguments)) all.push_back(std::move(argument));
         ProgramRun run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.status = RunProgram(FENDREL_BINARY, all, {.output = dir / "out.txt", .errors = dir / "err.txt"});
         run.lines = SplitLines(ReadFile(dir / "out.txt"));
         return run;
     }
@@ -229,14 +253,12 @@ TEST_F(HeadlessProgram, RefusedOperationExitsWithThree) {
 }
 
 TEST_F(HeadlessProgram, HelpAndBadOptions) {
-    std::string help = std::string("'") + FENDREL_BINARY + "' --help > '" + (dir / "help.txt") + "'";
-    EXPECT_EQ(WEXITSTATUS(std::system(help.c_str())), 0);
+    EXPECT_EQ(RunProgram(FENDREL_BINARY, {"--help"}, {.output = dir / "help.txt"}), 0);
     EXPECT_NE(ReadFile(dir / "help.txt").find("--headless"), std::string::npos);
     EXPECT_NE(ReadFile(dir / "help.txt").find("--number-list FILE"), std::string::npos);
 
     EXPECT_EQ(Run(personas::kMechanical, "--file-type 9 fendrel://32,0").status, 2);
-    std::string withoutHeadless = std::string("'") + FENDREL_BINARY + "' --code X > /dev/null 2>&1";
-    EXPECT_EQ(WEXITSTATUS(std::system(withoutHeadless.c_str())), 2);
+    EXPECT_EQ(RunProgram(FENDREL_BINARY, {"--code", "X"}, {}), 2);
 }
 
 }  // namespace

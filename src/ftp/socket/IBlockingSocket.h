@@ -13,8 +13,13 @@
 namespace nsSocket {
 
 /// The system's handle type; kInvalidHandle when no socket is open.
+#ifdef _WIN32
+using SocketHandle = std::uintptr_t;  // Winsock's SOCKET
+inline constexpr SocketHandle kInvalidHandle = ~SocketHandle{0};
+#else
 using SocketHandle = int;
 inline constexpr SocketHandle kInvalidHandle = -1;
+#endif
 
 inline constexpr int kStreamSocket = 1;
 

@@ -75,12 +75,32 @@ bool IsMonth(std::string_view s) {
     return false;
 }
 
-// "14:07" or "9:07": the time of a recent file; "2023": the year of an older one.
-bool IsTimeOrYear(std::string_view s) {
-    if (s.size() == 4 && AllDigits(s)) return true;
+// "12月": the month as a Chinese locale writes it.
+bool IsLocaleMonth(std::string_view s) {
+    constexpr std::string_view kMonthSign = "月";
+    if (!s.ends_with(kMonthSign)) return false;
+    const std::string_view digits = s.substr(0, s.size() - kMonthSign.size());
+    if (digits.empty() || digits.size() > 2 || !AllDigits(digits)) return false;
+    const int month = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
+    return month >= 1 && month <= 12;
+}
+
+bool IsDay(std::string_view s) { return s.size() <= 2 && AllDigits(s); }
+
+// "14:07" or "9:07".
+bool IsClockTime(std::string_view s) {
     std::size_t colon = s.find(':');
     if (colon == std::string_view::npos || colon == 0 || colon > 2) return false;
     return AllDigits(s.substr(0, colon)) && s.size() - colon - 1 == 2 && AllDigits(s.substr(colon + 1));
+}
+
+// "14:07" or "9:07": the time of a recent file; "2023": the year of an older one.
+bool IsTimeOrYear(std::string_view s) { return (s.size() == 4 && AllDigits(s)) || IsClockTime(s); }
+
+// "2025-03-05".
+bool IsIsoDate(std::string_view s) {
+    return s.size() == 10 && s[4] == '-' && s[7] == '-' && AllDigits(s.substr(0, 4)) && AllDigits(s.substr(5, 2)) &&
+           AllDigits(s.substr(8, 2));
 }
 
 bool IsUnixMode(std::string_view s) {
@@ -106,14 +126,25 @@ std::optional<ListingEntry> ReadUnixLine(std::string_view line) {
     if (tokens.size() == 2 && at(0) == "total" && AllDigits(at(1))) return ListingEntry{ListingEntryKind::NotAFile, {}};
     if (tokens.empty() || tokens[0].begin != 0 || !IsUnixMode(at(0))) return std::nullopt;
     const char type = line[0];
+    const bool isFile = type == '-' || type == 'l';
+    // The number of tokens of a date that starts at token i, 0 when none does: "Mar 05 14:07"
+    // or "Mar 05 2023", the same with a Chinese locale's month ("12月 13 00:21"), or the
+    // long ISO form "2025-03-05 14:07".
+    auto dateLength = [&](std::size_t i) -> std::size_t {
+        if (i + 2 < tokens.size() && (IsMonth(at(i)) || IsLocaleMonth(at(i))) && IsDay(at(i + 1)) &&
+            IsTimeOrYear(at(i + 2)))
+            return 3;
+        if (i + 1 < tokens.size() && IsIsoDate(at(i)) && IsClockTime(at(i + 1))) return 2;
+        return 0;
+    };
     // Owner and group are free text and some servers leave the group out, so the date is found
-    // by its shape: size, month, day, then a time or a year.
-    for (std::size_t i = 2; i + 2 < tokens.size(); ++i) {
-        if (!AllDigits(at(i - 1)) || !IsMonth(at(i)) || at(i + 1).size() > 2 || !AllDigits(at(i + 1)) ||
-            !IsTimeOrYear(at(i + 2)))
-            continue;
-        if (type != '-' && type != 'l') return ListingEntry{ListingEntryKind::NotAFile, {}};
-        std::size_t nameBegin = tokens[i + 2].end + 1;
+    // by its shape: the size, then a date.
+    for (std::size_t i = 2; i < tokens.size(); ++i) {
+        if (!AllDigits(at(i - 1))) continue;
+        const std::size_t length = dateLength(i);
+        if (length == 0) continue;
+        if (!isFile) return ListingEntry{ListingEntryKind::NotAFile, {}};
+        std::size_t nameBegin = tokens[i + length - 1].end + 1;
         if (nameBegin >= line.size()) return ListingEntry{};
         std::string name(line.substr(nameBegin));
         if (type == 'l') {
@@ -122,7 +153,9 @@ std::optional<ListingEntry> ReadUnixLine(std::string_view line) {
         }
         return NamedFile(std::move(name));
     }
-    return ListingEntry{};
+    // A date of another shape: a folder stays a folder, a file's name is left to the colon rule.
+    if (!isFile) return ListingEntry{ListingEntryKind::NotAFile, {}};
+    return std::nullopt;
 }
 
 // "03-05-25  02:07PM       40960 NAME" or "03-05-2025  14:07  <DIR>  NAME".
@@ -138,7 +171,7 @@ std::optional<ListingEntry> ReadDosLine(std::string_view line) {
     if (time.ends_with("AM") || time.ends_with("PM")) time.resize(time.size() - 2);
     if (time.find(':') == std::string::npos || !IsTimeOrYear(time)) return std::nullopt;
     if (at(2) == "<DIR>") return ListingEntry{ListingEntryKind::NotAFile, {}};
-    if (!AllDigits(at(2))) return ListingEntry{};
+    if (!AllDigits(at(2))) return std::nullopt;
     std::size_t nameBegin = tokens[2].end + 1;
     if (nameBegin >= line.size()) return ListingEntry{};
     return NamedFile(std::string(line.substr(nameBegin)));
@@ -149,6 +182,24 @@ std::optional<ListingEntry> ReadLine(std::string_view line) {
     return ReadDosLine(line);
 }
 
+// The rule the station has always used, for lines of a shape no rule above knows: the name is
+// what follows the first ":" after its two minute digits and a blank (three bytes of the GBK
+// form). A line without a time has no name; a name with a ":" in it is cut there.
+std::string NameAfterFirstColon(std::string_view entry) {
+    std::vector<std::string> parts;
+    if (text::SplitString(entry, parts, ":", 1) < 2) return {};
+    std::string_view rest = parts[1];
+    std::size_t dropped = 0;
+    while (dropped < 3 && !rest.empty()) {
+        // Whole characters only, so what is left is still UTF-8.
+        std::size_t length = 1;
+        while (length < rest.size() && (static_cast<unsigned char>(rest[length]) & 0xC0) == 0x80) ++length;
+        dropped += text::GbkLength(rest.substr(0, length));
+        rest.remove_prefix(length);
+    }
+    return std::string(rest);
+}
+
 }  // namespace
 
 ListingEntry ReadListingEntry(std::string_view entry) {
@@ -157,7 +208,7 @@ ListingEntry ReadListingEntry(std::string_view entry) {
     if (auto read = ReadLine(entry)) return *read;
     for (std::size_t slash = entry.find('/'); slash != std::string_view::npos; slash = entry.find('/', slash + 1))
         if (auto read = ReadLine(entry.substr(slash + 1))) return *read;
-    return {};
+    return NamedFile(NameAfterFirstColon(entry));
 }
 
 std::string FileNameFromListingLine(std::string_view entry) {

@@ -36,10 +36,13 @@ struct ListingEntry {
 
 /// Reads one station listing entry: the listed path ("/P12345/") followed by one raw line of
 /// the server's listing. Unix lines ("-rw-r--r-- 1 ftp ftp 40960 Mar 05 14:07 NAME", with a
-/// year in place of the time for older files) and DOS/IIS lines ("03-05-25  02:07PM  40960
-/// NAME") are understood; the name is everything after the one blank that ends the date or the
-/// size, so blanks and colons inside it are kept. A name that is ".", "..", or holds a path
-/// separator is Unreadable, since callers use it as a local or remote file name.
+/// year in place of the time for older files, a Chinese locale's month such as "12月", or a
+/// long ISO date "2025-03-05 14:07") and DOS/IIS lines ("03-05-25  02:07PM  40960 NAME") are
+/// understood; the name is everything after the one blank that ends the date or the size, so
+/// blanks and colons inside it are kept. A file line of any other shape falls back to the
+/// station's old rule: the name follows the first ":" and the three bytes behind it. A name
+/// that is ".", "..", or holds a path separator is Unreadable, since callers use it as a local
+/// or remote file name.
 ListingEntry ReadListingEntry(std::string_view entry);
 
 /// The file name of a listing entry that names a file; empty for anything else.

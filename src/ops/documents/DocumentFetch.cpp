@@ -5,6 +5,7 @@
 #include "app/LinkLaunch.h"
 #include "ops/common/WholeDownload.h"
 #include "platform/FileSystem.h"
+#include "platform/StorableName.h"
 
 namespace fendrel::ops::documents {
 
@@ -14,7 +15,10 @@ void RefuseLocalName(std::string_view localName, RunContext& run) {
 
 std::optional<std::string> LocalPathInFolder(const std::string& outputFolder, std::string_view localName,
                                              RunContext& run) {
-    if (localName.empty() || app::CheckLinkFileNamePart(localName) != app::LinkValueFault::None) {
+    // A name NTFS would read as a stream, a device or a shorter name is refused like one that
+    // leaves the folder: the file would not be where the log says.
+    if (localName.empty() || app::CheckLinkFileNamePart(localName) != app::LinkValueFault::None ||
+        platform::CheckStorableName(localName) != platform::NameFault::None) {
         RefuseLocalName(localName, run);
         return std::nullopt;
     }

@@ -14,8 +14,10 @@
 namespace fendrel::ops::documents {
 
 /// The path of `localName` inside `outputFolder`, or nullopt (with a failure line) when the name
-/// would lead out of the folder: empty, ".", "..", a path separator, a drive colon or a control
-/// character. Names come from entries and links, so this is checked where the path is made.
+/// would lead out of the folder (empty, ".", "..", a path separator, a drive colon or a control
+/// character) or is not one NTFS stores as written (platform::CheckStorableName: < > " | ? *,
+/// a trailing dot or space, a device name). Names come from entries and links, so this is
+/// checked where the path is made.
 std::optional<std::string> LocalPathInFolder(const std::string& outputFolder, std::string_view localName,
                                              RunContext& run);
 

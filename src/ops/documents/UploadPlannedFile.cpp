@@ -2,23 +2,11 @@
 
 #include <fmt/printf.h>
 
+#include "ops/common/UploadedSize.h"
 #include "platform/FileSystem.h"
 
 namespace fendrel::ops::documents {
 namespace {
-
-enum class SizeCheck { Matches, Differs, Unavailable, Lost };
-
-/// Compares the size of the uploaded ".tmp" file with the local file. A server that refuses
-/// SIZE leaves the transfer's own result as the only evidence.
-SizeCheck CheckUploadedSize(nsFTP::CFTPClient& client, const std::string& temporaryName, std::int64_t localSize,
-                            std::int64_t& remoteSize) {
-    remoteSize = -1;
-    const int answer = client.QueryRemoteSize(temporaryName, remoteSize);
-    if (answer == 1) return SizeCheck::Unavailable;
-    if (answer != 0) return SizeCheck::Lost;
-    return remoteSize == localSize ? SizeCheck::Matches : SizeCheck::Differs;
-}
 
 void Failed(UploadTally& tally, ILogSink& log, const std::string& line) {
     ++tally.failed;

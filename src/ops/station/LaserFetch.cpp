@@ -7,9 +7,12 @@
 #include "ops/common/ClearFolderFiles.h"
 #include "ops/common/FileNameRules.h"
 #include "ops/common/RunFtpClient.h"
+#include "ops/common/TransferCause.h"
 #include "ops/station/DrawingNumberGroups.h"
+#include "ops/station/StationListing.h"
 #include "ops/station/StationRun.h"
 #include "platform/FileSystem.h"
+#include "platform/StorableName.h"
 
 namespace fendrel::ops::station {
 namespace {
@@ -34,15 +37,29 @@ struct Fetch {
         LogFailure(run, fmt::sprintf("激光文件@★★★[%d]获取失败【%s】", counts.failed, entry));
     }
 
-    void FetchEntry(const std::string& entry) {
-        ListingEntry read = ReadListingEntry(entry);
+    void FetchEntry(const nsFTP::ListedLine& listed) {
+        const std::string& entry = listed.text;
+        ListingEntry read = ReadStationEntry(listed);
         if (read.kind == ListingEntryKind::NotAFile) return;
         if (read.kind == ListingEntryKind::Unreadable) {
             Failed(entry);
             return;
         }
+        if (IsPartialUpload(read.name)) {
+            // Part of a drawing whose upload was cut off: sent to the cutter it would cut a
+            // part of the part.
+            ++counts.skipped;
+            run.AppendLog(fmt::sprintf("  @跳过未完成的上传【%s】", read.name));
+            return;
+        }
         const std::string number = numberOf(read.name);
         if (number.empty()) {
+            Failed(entry);
+            return;
+        }
+        // A number such as "ZX-1001:evil" would save into a stream of "ZX-1001" on NTFS, and
+        // "CON" into the console: such a file is not fetched at all.
+        if (platform::CheckStorableName(number + ".dxf") != platform::NameFault::None) {
             Failed(entry);
             return;
         }
@@ -81,9 +98,10 @@ void RunLaserFetch(const OperationInputs& inputs, RunContext& run) {
     RunFtpClient client(inputs.ftp, run);
     LastClientError error(*client);
     if (!LogOnToStation(client, inputs, run)) return;
-    std::vector<std::string> entries;
-    if (!client->ListLines(folder, entries)) {
-        if (!StoppedHere(run) && !ConnectionLost(*client, error, run)) LogFailureLine(run, "  @★★★获取列表失败-" + folder);
+    std::vector<nsFTP::ListedLine> entries;
+    if (ListStationFolder(*client, folder, entries) != ListingResult::Listed) {
+        if (!StoppedHere(run) && !ConnectionLost(*client, error, run))
+            LogFailureLine(run, "  @★★★获取列表失败-" + folder + ServerCause(*client));
         LogOffIfConnected(*client);
         return;
     }
@@ -102,7 +120,7 @@ void RunLaserFetch(const OperationInputs& inputs, RunContext& run) {
     ClearFolderFiles(localFolder);
 
     Fetch fetch{run, *client, localFolder, DrawingNumberReader(run), {}, {}};
-    for (const std::string& entry : entries) {
+    for (const nsFTP::ListedLine& entry : entries) {
         if (StoppedHere(run)) break;
         fetch.FetchEntry(entry);
         if (StoppedHere(run) || ConnectionLost(*client, error, run)) break;

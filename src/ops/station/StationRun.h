@@ -47,6 +47,8 @@ public:
     LastClientError& operator=(const LastClientError&) = delete;
 
     void OnInternalError(const std::string& message, const std::string&, int) override { message_ = message; }
+    /// Errors only: the station's transfers keep the client's fast path.
+    bool ReadsTransferBytes() const override { return false; }
     const std::string& Message() const { return message_; }
 
 private:

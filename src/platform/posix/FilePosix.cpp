@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "platform/FileSystem.h"
+#include "platform/ReplacementFiles.h"
+#include "platform/StorableName.h"
 
 namespace fendrel::platform {
 namespace {
@@ -54,6 +56,8 @@ std::error_code File::Open(std::string_view path, OpenMode mode) {
     Close();
     firstError_.clear();
     pending_.clear();
+    if (mode != OpenMode::Read)
+        if (NameFault fault = CheckStorablePath(path); fault != NameFault::None) return MakeErrorCode(fault);
     int flags = O_CLOEXEC;
     switch (mode) {
     case OpenMode::Read: flags |= O_RDONLY; break;
@@ -108,7 +112,14 @@ std::error_code File::Close() {
     return firstError_;
 }
 
-std::FILE* OpenStdioFile(std::string_view path, const char* mode) { return std::fopen(std::string(path).c_str(), mode); }
+std::FILE* OpenStdioFile(std::string_view path, const char* mode) {
+    if (std::string_view(mode).find_first_of("wa+") != std::string_view::npos &&
+        CheckStorablePath(path) != NameFault::None) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return std::fopen(std::string(path).c_str(), mode);
+}
 
 std::error_code ReadWholeFile(std::string_view path, std::string& bytes) {
     bytes.clear();
@@ -126,7 +137,8 @@ std::error_code ReadWholeFile(std::string_view path, std::string& bytes) {
 std::error_code ReplaceFileAtomically(std::string_view path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const std::string target(path);
-    const std::string temporary = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    if (NameFault fault = CheckStorablePath(target); fault != NameFault::None) return MakeErrorCode(fault);
+    const std::string temporary = ReplacementTemporaryName(target, getpid(), counter++);
     File file;
     if (std::error_code error = file.Open(temporary, OpenMode::CreateNew)) return error;
     // The bytes must be on the disk before the name points at them; otherwise a power cut right

@@ -13,7 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "text/StringHelpers.h"
+#include "platform/FolderSort.h"
+#include "platform/StorableName.h"
 
 namespace fendrel::platform {
 namespace {
@@ -22,55 +23,7 @@ std::string ToString(std::string_view s) { return std::string(s); }
 
 std::error_code LastError() { return {errno, std::system_category()}; }
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool MatchFrom(std::string_view p, std::string_view n) {
-    // Iterative glob with single-star backtracking; '?' matches exactly one byte of a name,
-    // which keeps ASCII names exact and is what the callers' patterns use.
-    std::size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
-    // A '*' in the pattern is always the wildcard, even where the name holds a '*' itself.
-    while (ni < n.size()) {
-        if (pi < p.size() && p[pi] == '*') {
-            star = pi++;
-            mark = ni;
-        } else if (pi < p.size() && (p[pi] == '?' || Upper(p[pi]) == Upper(n[ni]))) {
-            ++pi, ++ni;
-        } else if (star != std::string_view::npos) {
-            pi = star + 1;
-            ni = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == '*') ++pi;
-    return pi == p.size();
-}
-
 }  // namespace
-
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-    if (pattern == "*.*" || pattern == "*") return true;
-    // "*.PDF", the pattern of every typed enumeration, is a comparison of the name's end; a folder
-    // of tens of thousands of drawings feels the general matcher.
-    if (pattern.size() > 1 && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
-        const std::string_view end = pattern.substr(1);
-        return name.size() >= end.size() && text::EqualsNoCase(name.substr(name.size() - end.size()), end);
-    }
-    if (MatchFrom(pattern, name)) return true;
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*")
-        return MatchFrom(pattern.substr(0, pattern.size() - 2), name);
-    return false;
-}
-
-bool FolderOrderLess(std::string_view a, std::string_view b) {
-    // Byte order of the upper-cased names, as std::string compares them, without making them.
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto ca = static_cast<unsigned char>(Upper(a[i])), cb = static_cast<unsigned char>(Upper(b[i]));
-        if (ca != cb) return ca < cb;
-    }
-    return a.size() < b.size();
-}
 
 FolderListing ListFolder(std::string_view folder, std::string_view pattern, EntryDetails details, FolderOrder order) {
     FolderListing listing;
@@ -117,44 +70,13 @@ FolderListing ListFolder(std::string_view folder, std::string_view pattern, Entr
         listing.entries = std::move(entries);
         return listing;
     }
-    // Sort on the upper-cased names, made once into one buffer: drawing names share long
-    // prefixes, and upper-casing inside each comparison doubles the time of a large folder.
-    std::string upper;
-    std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset and length in `upper`
-    spans.reserve(entries.size());
-    for (const FolderEntry& entry : entries) {
-        spans.emplace_back(upper.size(), entry.name.size());
-        upper += entry.name;
-    }
-    for (char& c : upper) c = Upper(c);
-    std::vector<std::size_t> sorted(entries.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
-    const auto key = [&](std::size_t i) { return std::string_view(upper).substr(spans[i].first, spans[i].second); };
-    // Names that differ only in case (possible here, not on NTFS) keep a fixed order too.
-    std::sort(sorted.begin(), sorted.end(), [&](std::size_t a, std::size_t b) {
-        const int byKey = key(a).compare(key(b));
-        return byKey != 0 ? byKey < 0 : entries[a].name < entries[b].name;
-    });
-    listing.entries.reserve(entries.size());
-    for (std::size_t i : sorted) listing.entries.push_back(std::move(entries[i]));
+    SortInFolderOrder(entries);
+    listing.entries = std::move(entries);
     return listing;
 }
 
 std::vector<FolderEntry> EnumerateFolder(std::string_view folder, std::string_view pattern, EntryDetails details) {
     return ListFolder(folder, pattern, details).entries;
-}
-
-std::string ParentFolder(std::string_view path) {
-    auto slash = path.rfind(kPathSeparator);
-    if (slash == std::string_view::npos) return ".";
-    return slash == 0 ? std::string(1, kPathSeparator) : std::string(path.substr(0, slash));
-}
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-    std::string out(folder);
-    if (!out.empty() && out.back() != kPathSeparator) out.push_back(kPathSeparator);
-    out.append(name);
-    return out;
 }
 
 bool PathExists(std::string_view path) {
@@ -272,6 +194,7 @@ private:
 
 std::error_code CopyFileIfAbsent(std::string_view from, std::string_view to) {
     const std::string src = ToString(from), dst = ToString(to);
+    if (NameFault fault = CheckStorablePath(dst); fault != NameFault::None) return MakeErrorCode(fault);
     // A taken name is known before any byte is copied; the final link checks it again.
     struct stat existing {};
     if (lstat(dst.c_str(), &existing) == 0) return std::make_error_code(std::errc::file_exists);
@@ -313,6 +236,9 @@ bool HaveSameContent(std::string_view a, std::string_view b) {
 std::error_code CreateOneFolder(std::string_view path) {
     std::string p = ToString(path);
     while (p.size() > 1 && p.back() == kPathSeparator) p.pop_back();
+    // Only a new folder's name must be one that NTFS reads the same; "." or the root exist.
+    if (IsDirectory(p)) return {};
+    if (NameFault fault = CheckStorablePath(p); fault != NameFault::None) return MakeErrorCode(fault);
     if (mkdir(p.c_str(), 0777) == 0) return {};
     std::error_code error = LastError();
     if (errno == EEXIST && IsDirectory(p)) return {};
@@ -328,6 +254,7 @@ std::error_code RemoveEmptyFolder(std::string_view path) {
 }
 
 std::error_code RenamePath(std::string_view from, std::string_view to) {
+    if (NameFault fault = CheckStorablePath(to); fault != NameFault::None) return MakeErrorCode(fault);
     return rename(ToString(from).c_str(), ToString(to).c_str()) == 0 ? std::error_code{} : LastError();
 }
 

@@ -10,6 +10,7 @@
 #include <fmt/printf.h>
 
 #include "platform/FileSystem.h"
+#include "platform/posix/SysfsDisks.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
-#include "platform/Workstation.h"
+#include "platform/posix/SysfsDisks.h"
 #include "support/TempDir.h"
 
 namespace fendrel::platform {

@@ -1,0 +1,13 @@
+#include "platform/ProcessEntry.h"
+
+#include <cstdlib>
+
+namespace fendrel::platform {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
+const char* EnvironmentValue(const char* name) { return std::getenv(name); }
+
+void UseStarterConsole() {}
+
+}  // namespace fendrel::platform
