@@ -133,7 +133,9 @@ TEST(Win32Window, BuildsEveryControlOfTheTemplateInPlaceAndInTabOrder) {
         EXPECT_EQ(place.top, expected.top);
         EXPECT_EQ(place.right - place.left, expected.right);
         // A drop-down list's template height includes its open list; closed it is one line.
-        if (control.kind != ControlKind::DropDownList) EXPECT_EQ(place.bottom - place.top, expected.bottom);
+        if (control.kind != ControlKind::DropDownList) {
+            EXPECT_EQ(place.bottom - place.top, expected.bottom);
+        }
         if ((StyleOf(control).style & WS_TABSTOP) && IsWindowVisible(window) && IsWindowEnabled(window))
             tabStops.push_back(control.id);
     }
