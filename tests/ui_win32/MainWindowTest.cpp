@@ -273,6 +273,7 @@ TEST(Win32Window, LinesOfAWorkerArriveAndClosingTheWindowStopsItsRun) {
 
 TEST(Win32Window, FolderDialogsOpenAtTheFieldsFolder) {
     WindowFixture f;
+    f.Choose(ids::kOperationList, 6);  // file division: input and output folder
     fendrel::test::TempDir dir;
     const std::filesystem::path project = std::filesystem::path(Widen(dir.path())) / L"项目";
     std::filesystem::create_directories(project / L"子文件夹");
