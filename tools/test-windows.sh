@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FENDREL_WINDOWS_BUILD_DIR:-$root/build-windows}"
 started=$SECONDS
-"$root/tools/install-deps.sh" mingw-w64 wine64 wine nsis googletest locales
+"$root/tools/install-deps.sh" mingw-w64 wine64 wine nsis googletest locales xvfb fonts-wqy-microhei
 
 echo "== Windows build"
 FENDREL_WINDOWS_BUILD_DIR="$build" "$root/tools/build-windows.sh" -DFENDREL_WERROR=ON "$@"
@@ -38,9 +38,28 @@ if [ ! -f "$wine_ready" ]; then
     wineserver -w
     touch "$wine_ready"
 fi
+# The native window's tests draw on a virtual screen. It is started before the Wine server, so
+# that every Wine process of the pass, and the desktop process the first window starts, uses it.
+display_file="$build/xvfb-display"
+rm -f "$display_file"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$display_file")"
+window_ready="$WINEPREFIX/.fendrel-window-look"
+if [ ! -f "$window_ready" ]; then
+    # Wine has no SimSun, the dialog font of the users' workstations; a CJK font of the
+    # distribution stands in for it, so the window's Chinese text is readable in its picture.
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v SimSun /t REG_SZ /d 'WenQuanYi Micro Hei' /f >/dev/null
+    # No window manager runs on the virtual screen; Wine draws the frames and captions itself.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
+    wineserver -w
+    touch "$window_ready"
+fi
 # A server that stays up spares each of the many short test processes the start of a new one.
 wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 echo "== test suite under Wine"
 (cd "$build" && ctest --output-on-failure --timeout 600 -j 2)

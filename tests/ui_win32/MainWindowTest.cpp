@@ -133,7 +133,9 @@ TEST(Win32Window, BuildsEveryControlOfTheTemplateInPlaceAndInTabOrder) {
         EXPECT_EQ(place.top, expected.top);
         EXPECT_EQ(place.right - place.left, expected.right);
         // A drop-down list's template height includes its open list; closed it is one line.
-        if (control.kind != ControlKind::DropDownList) EXPECT_EQ(place.bottom - place.top, expected.bottom);
+        if (control.kind != ControlKind::DropDownList) {
+            EXPECT_EQ(place.bottom - place.top, expected.bottom);
+        }
         if ((StyleOf(control).style & WS_TABSTOP) && IsWindowVisible(window) && IsWindowEnabled(window))
             tabStops.push_back(control.id);
     }
@@ -271,6 +273,7 @@ TEST(Win32Window, LinesOfAWorkerArriveAndClosingTheWindowStopsItsRun) {
 
 TEST(Win32Window, FolderDialogsOpenAtTheFieldsFolder) {
     WindowFixture f;
+    f.Choose(ids::kOperationList, 6);  // file division: input and output folder
     fendrel::test::TempDir dir;
     const std::filesystem::path project = std::filesystem::path(Widen(dir.path())) / L"项目";
     std::filesystem::create_directories(project / L"子文件夹");

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ui/ControlIds.h"
 #include "ui/win32/WideText.h"
 #include "ui/win32/Win32WindowHost.h"
 
@@ -21,6 +22,10 @@ WindowFixture::WindowFixture(std::vector<OperationRow> catalogue) {
     if (!window->IsOpen()) throw std::runtime_error("the main window could not be created");
     host.Attach(model.get(), window->Handle());
     model->OnInitDialog();
+    // The window is driven by the tests alone: no start-up version check reaches out to a server
+    // mid-test, and the state before the first selection update lasts until a test selects.
+    host.StopTimer(timers::kVersionCheck);
+    host.StopTimer(timers::kLinkEvaluation);
     window->Show();
     Settle();
 }
