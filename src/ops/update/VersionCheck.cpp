@@ -93,7 +93,7 @@ DigestCheck CheckPublishedDigest(nsFTP::CFTPClient& client, const LocalFiles& fi
     return DigestCheck::Matches;
 }
 
-// Steps 10.2 to 10.4: both files whole, the program not empty and matching its digest. Each
+// Before anything is handed over: both files whole, the program not empty and matching its digest. Each
 // failure names the file; what was downloaded is removed so the updater never sees it.
 bool FetchUpdate(nsFTP::CFTPClient& client, const LocalFiles& files, RunContext& run) {
     if (const WholeDownload program = DownloadWhole(client, kPublishedProgramName, files.newProgram); !program.done) {
@@ -125,7 +125,7 @@ bool FetchUpdate(nsFTP::CFTPClient& client, const LocalFiles& files, RunContext&
     return true;
 }
 
-// Steps 10.5 to 10.7: record the published version, hand over to the updater.
+// Then record the published version and hand over to the updater.
 void StartUpdater(const OperationInputs& inputs, const std::string& published, const std::string& installed,
                   const app::Settings& settings, RunContext& run) {
     if (!settings.WriteSetting("Info", "Ver", published)) {
