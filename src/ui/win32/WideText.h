@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/WideText.h"
+
 namespace fendrel::ui::win32 {
 
-/// Invalid UTF-8 becomes U+FFFD, so a bad byte shows as a mark instead of cutting the text.
-std::wstring Widen(std::string_view utf8);
-std::string Narrow(std::wstring_view utf16);
+// One home for the conversion: the file calls' own. Invalid UTF-8 becomes U+FFFD, so a bad byte
+// shows as a mark instead of cutting the text.
+using platform::win32::Narrow;
+using platform::win32::Widen;
 
 /// As Widen, with every bare "\n" made CR LF: multi-line edits and statics break lines at CR LF
 /// only.
