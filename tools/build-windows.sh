@@ -4,6 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FENDREL_WINDOWS_BUILD_DIR:-$root/build-windows}"
+# The cross compiler, the GoogleTest sources and NSIS for the installer, on a fresh machine too.
+"$root/tools/install-deps.sh" mingw-w64 googletest nsis
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
     export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$root")}" CCACHE_NOHASHDIR=1
