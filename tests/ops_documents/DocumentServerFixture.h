@@ -87,7 +87,7 @@ protected:
     /// Names in the output folder, sorted.
     std::vector<std::string> OutputNames() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(OutputFolder())) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(OutputFolder())) names.push_back(EntryName(e));
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
 
 #include <filesystem>
 #include <optional>
@@ -118,7 +117,7 @@ TEST_F(TypedDownloads, TheFailureLineNamesItsCause) {
     platform.Prepare("software_15_9901.zip", 1024 * 1024);
     auto serverDies = std::make_shared<SocketFaults>();
     serverDies->onCommand = [this](std::string_view line) -> std::optional<std::string> {
-        if (line.starts_with("RETR ")) ::kill(server.Pid(), SIGKILL);
+        if (line.starts_with("RETR ")) server.Kill();
         return std::nullopt;
     };
     struct Case {
@@ -138,6 +137,10 @@ TEST_F(TypedDownloads, TheFailureLineNamesItsCause) {
     std::vector<std::string> skipped;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.faults == serverDies && !RealFtpServer::CanSignal()) {
+            skipped.push_back("the server cannot be killed from a Windows test under Wine");
+            continue;
+        }
         std::optional<LimitedFolder> folder;
         if (c.limit) {
             folder.emplace(OutputFolder(), *c.limit);
@@ -275,7 +278,7 @@ TEST_F(TypedDownloads, ALinkNameThatLeavesTheFolderSavesNothing) {
     }
     EXPECT_TRUE(OutputNames().empty());
     Lines besideOutput;
-    for (const auto& e : std::filesystem::directory_iterator(local.path())) besideOutput.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(local.path())) besideOutput.push_back(EntryName(e));
     std::sort(besideOutput.begin(), besideOutput.end());
     EXPECT_EQ(besideOutput, (Lines{"in", "out"}));
 }

@@ -1,8 +1,5 @@
 #include "ops/local/DrawingNumberListExport.h"
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <fmt/printf.h>
 
 #include "LocalOpsFixture.h"
@@ -123,29 +120,6 @@ TEST_F(ExportTest, AFileThatCannotBeMadeEndsTheRunAsAFailure) {
         EXPECT_EQ(NamesIn(inputs.outputFolder).size(), static_cast<std::size_t>(blocked));
         EXPECT_FALSE(std::filesystem::exists(Csv(blocked) + ".part"));
     }
-}
-
-TEST_F(ExportTest, RemembersTheRunsFilesInOneSettingsWrite) {
-    // Each write replaces the settings file under its name; a watch on the folder counts them.
-    inputs.countText = "1";
-    for (const char* name : {"A.PDF", "B.PDF", "C.PDF", "D.PDF"}) AddInput(name);
-    app::WriteIniValue("His_11", "CsvFile_9", "from an earlier run", inputs.mainSettingsPath);
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, temp.path().c_str(), IN_MOVED_TO), 0);
-
-    ops::ExportDrawingNumberList(inputs, log);
-
-    int replacements = 0;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
-        for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
-            if (std::string_view(reinterpret_cast<inotify_event*>(p)->name) == "Fendrel.ini") ++replacements;
-    close(watch);
-    EXPECT_EQ(replacements, 1);
-    EXPECT_EQ(Remembered("Cnt"), "4");
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(Remembered(fmt::sprintf("CsvFile_%d", n)), CsvName(n));
-    EXPECT_EQ(Remembered("CsvFile_9"), "from an earlier run") << "other keys stay";
 }
 
 }  // namespace

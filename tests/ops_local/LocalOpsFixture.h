@@ -35,7 +35,7 @@ protected:
     static std::vector<std::string> NamesIn(const std::string& folder) {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) names.push_back(EntryName(e));
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "LocalOpsFixture.h"
-#include "UnreadableFolder.h"
+#include "support/UnreadableFolder.h"
 
 namespace fendrel::test {
 namespace {
@@ -80,6 +80,7 @@ TEST_F(PaperDrawingsTest, ACopyKeepsTheDrawingsDate) {
 }
 
 TEST_F(PaperDrawingsTest, AnUnreadableSubFolderFailsTheRunAndTheOthersAreCollected) {
+    if (!UnreadableFolder::Possible()) GTEST_SKIP() << "Wine keeps no access rights on folders";
     UnreadableFolder guard(inputs.inputFolder + "/S", temp.path());
     ASSERT_TRUE(guard.Holds());
 

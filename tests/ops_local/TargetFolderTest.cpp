@@ -3,7 +3,7 @@
 // cannot be made ends the run with one line.
 #include "LocalOpsFixture.h"
 #include "ops/local/LocalCopy.h"
-#include "UnreadableFolder.h"
+#include "support/UnreadableFolder.h"
 #include "ops/Catalogue.h"
 
 namespace fendrel::test {
@@ -113,6 +113,8 @@ TEST_F(TargetFolderTest, AnInputFolderThatCannotBeReadFailsTheRun) {
     inputs.countText = "5";
     for (const Unreadable& kind : kinds) {
         SCOPED_TRACE(kind.name);
+        // Wine keeps no access rights on folders; the folder that is gone still runs there.
+        if (kind.reason == std::errc::permission_denied && !UnreadableFolder::Possible()) continue;
         if (kind.reason == std::errc::no_such_file_or_directory) std::filesystem::remove(inputs.inputFolder);
         UnreadableFolder guard(inputs.inputFolder, temp.path());
         ASSERT_TRUE(guard.Holds());

@@ -1,7 +1,6 @@
 // The version check end to end against a real FTP server holding an update store.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -154,29 +153,31 @@ TEST_F(VersionCheck, AVersionFileThatCouldNotBeFetchedIsAFailedCheck) {
         };
         return faults;
     };
-    const pid_t serverPid = server.Pid();
+    const RealFtpServer& fixture = server;
     struct Case {
         const char* name;
         std::shared_ptr<SocketFaults> faults;
         bool unwritable;  // the local copy cannot be written
         const char* cause;  // how the cause in the failure line begins
+        bool signalsServer = false;
     };
     // The server's death ends every later case, so it comes last.
     const Case cases[] = {
         {"server refuses", atVersionFile([] { return std::string("451 Requested action aborted.\r\n"); }), false, "【451 "},
         {"local file cannot be written", nullptr, true, "【本地文件写入失败："},
-        {"time-out", atVersionFile([serverPid] { ::kill(serverPid, SIGSTOP); return std::nullopt; }), false, "【连接已断开"},
-        {"connection drops", atVersionFile([serverPid] { ::kill(serverPid, SIGKILL); return std::nullopt; }), false, "【连接已断开"},
+        {"time-out", atVersionFile([&fixture] { fixture.Freeze(); return std::nullopt; }), false, "【连接已断开", true},
+        {"connection drops", atVersionFile([&fixture] { fixture.Kill(); return std::nullopt; }), false, "【连接已断开", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.signalsServer && !RealFtpServer::CanSignal()) continue;  // the other cases still run
         Publish("322");
         inputs.ftp.timeoutSeconds = 1;
         inputs.ftp.makeControlSocket = c.faults ? DecoratedControlSockets(c.faults) : nullptr;
         inputs.versionCheckPath = c.unwritable ? program / "missing/FendrelFtp.ini" : program / "FendrelFtp.ini";
         run = RecordingRunContext();
         Run();
-        ::kill(serverPid, SIGCONT);
+        if (c.signalsServer) fixture.Thaw();
 
         const std::string failure = "  @★★★版本核对文件下载失败【FendrelFtp.ini】";
         ASSERT_EQ(run.log.size(), 9u) << ::testing::PrintToString(run.log);

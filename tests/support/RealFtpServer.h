@@ -48,6 +48,14 @@ public:
     std::uint16_t Port() const { return port_; }
     /// The server's process, for benchmarks that read its processor time.
     pid_t Pid() const { return pid_; }
+    /// Whether this system lets a test crash or freeze the server's process: a Windows test under
+    /// Wine starts a Linux process it cannot signal.
+    static bool CanSignal();
+    /// Ends the server at once, as a crash would.
+    void Kill() const;
+    /// Stops the server's process (it keeps its connections and answers nothing) and resumes it.
+    void Freeze() const;
+    void Thaw() const;
     /// The server's root folder on disk.
     const std::string& Root() const { return root_; }
     /// The home folder of `user` on disk.

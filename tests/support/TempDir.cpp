@@ -58,4 +58,9 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
+std::string EntryName(const std::filesystem::directory_entry& entry) {
+    const std::u8string name = entry.path().filename().u8string();
+    return std::string(name.begin(), name.end());
+}
+
 }  // namespace fendrel::test

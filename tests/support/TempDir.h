@@ -1,5 +1,6 @@
 #pragma once
 // A temporary folder for one test, removed with everything in it when the test ends.
+#include <filesystem>
 #include <string>
 
 namespace fendrel::test {
@@ -18,6 +19,10 @@ public:
 private:
     std::string path_;
 };
+
+/// The name of a folder entry as UTF-8, as the program names files on every system (a Windows
+/// path's narrow form would be in the ANSI code page instead).
+std::string EntryName(const std::filesystem::directory_entry& entry);
 
 /// Writes a file with the given bytes, creating the parent folders.
 void WriteFile(const std::string& path, const std::string& bytes);

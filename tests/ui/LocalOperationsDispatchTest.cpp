@@ -64,7 +64,7 @@ TEST_F(LocalOperationsDispatch, EachLocalOperationRunsItsOwnHandler) {
 
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(dir / ("out/" + c.folder)))
-            if (e.path().filename() != ".keep") names.push_back(e.path().filename());
+            if (EntryName(e) != ".keep") names.push_back(EntryName(e));
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.names);
         const std::vector<std::string> lines = LogLines(from);

@@ -83,6 +83,11 @@ RealFtpServer::RealFtpServer(std::vector<Account> accounts, double startSeconds)
     error_ = "ftp_server.py did not report its port in time";
 }
 
+bool RealFtpServer::CanSignal() { return true; }
+void RealFtpServer::Kill() const { ::kill(pid_, SIGKILL); }
+void RealFtpServer::Freeze() const { ::kill(pid_, SIGSTOP); }
+void RealFtpServer::Thaw() const { ::kill(pid_, SIGCONT); }
+
 RealFtpServer::~RealFtpServer() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);

@@ -95,6 +95,11 @@ RealFtpServer::RealFtpServer(std::vector<Account> accounts, double startSeconds)
     error_ = "ftp_server.py did not report its port in time (is python3-pyftpdlib installed?)";
 }
 
+bool RealFtpServer::CanSignal() { return false; }
+void RealFtpServer::Kill() const {}
+void RealFtpServer::Freeze() const {}
+void RealFtpServer::Thaw() const {}
+
 RealFtpServer::~RealFtpServer() {
     if (pid_ <= 0) return;
     std::error_code ignored;
