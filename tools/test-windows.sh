@@ -59,6 +59,10 @@ if [ ! -f "$window_ready" ]; then
 fi
 # A server that stays up spares each of the many short test processes the start of a new one.
 wineserver -p
+# Wine's own services (device drivers, the desktop) start with the first program of a server.
+# Started here, outside ctest: started by a test's discovery they would keep its output pipe
+# open, and ctest would wait for that pipe until its time-out.
+wine cmd /c exit >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 echo "== test suite under Wine"

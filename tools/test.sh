@@ -3,8 +3,8 @@
 # builds the suite (without the Qt window) under ThreadSanitizer and under AddressSanitizer with
 # UndefinedBehaviorSanitizer and runs it again; then cross-builds the Windows programs, their
 # tests and the installer with warnings as errors. FENDREL_WINE_TESTS=1 runs that suite under Wine
-# as well (tools/test-windows.sh); it is not yet part of the default pass, because the test
-# discovery under ctest does not end there yet. FENDREL_SANITIZE=0 skips the sanitizer passes,
+# as well (tools/test-windows.sh); it is not yet part of the default pass, because that suite is
+# not yet green under Wine. FENDREL_SANITIZE=0 skips the sanitizer passes,
 # FENDREL_WINDOWS=0 the Windows pass.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
