@@ -2,6 +2,8 @@
 // The names of the self-update, in the program directory and in the update store. They are the
 // same on every platform, so one store serves every workstation; only the installed program's
 // own file name follows the platform.
+#include "platform/ProgramFileNames.h"
+
 namespace fendrel::ops::update {
 
 /// The downloaded new program, left in the program directory for the updater.
@@ -19,17 +21,9 @@ inline constexpr const char* kVersionFileName = "FendrelFtp.ini";
 inline constexpr const char* kPublishedProgramName = "Fendrel.exe";
 inline constexpr const char* kPublishedDigestName = "Fendrel.exe.sha256";
 
-/// The file the updater replaces and restarts: the program as the build names it.
-#ifdef _WIN32
-inline constexpr const char* kInstalledProgramName = "Fendrel.exe";
-#else
-inline constexpr const char* kInstalledProgramName = "fendrel";
-#endif
-/// Where the updater keeps the program it replaces until the new one has started.
-#ifdef _WIN32
-inline constexpr const char* kBackupProgramName = "Fendrel.exe.old";
-#else
-inline constexpr const char* kBackupProgramName = "fendrel.old";
-#endif
+/// The file the updater replaces and restarts, and its backup: the program as the build names it.
+/// References, so they hold the platform's names from the start, before any initialisation runs.
+inline const char* const& kInstalledProgramName = platform::kProgramFileName;
+inline const char* const& kBackupProgramName = platform::kProgramBackupName;
 
 }  // namespace fendrel::ops::update
