@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <utility>
 
 #include "platform/FileSystem.h"
 #include "platform/ReplacementFiles.h"
@@ -17,9 +16,6 @@ namespace fendrel::platform {
 namespace {
 
 std::error_code LastError() { return {errno, std::system_category()}; }
-
-// Big enough that a list of thousands of lines costs a handful of system calls.
-constexpr std::size_t kWriteBuffer = 1 << 16;
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
@@ -34,23 +30,6 @@ std::error_code WriteAll(int fd, const char* data, std::size_t size) {
 }
 
 }  // namespace
-
-File::~File() { Close(); }
-
-File::File(File&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      pending_(std::move(other.pending_)),
-      firstError_(std::exchange(other.firstError_, {})) {}
-
-File& File::operator=(File&& other) noexcept {
-    if (this != &other) {
-        Close();
-        handle_ = std::exchange(other.handle_, -1);
-        pending_ = std::move(other.pending_);
-        firstError_ = std::exchange(other.firstError_, {});
-    }
-    return *this;
-}
 
 std::error_code File::Open(std::string_view path, OpenMode mode) {
     Close();
@@ -80,13 +59,6 @@ std::error_code File::Read(char* buffer, std::size_t size, std::size_t& got) {
         got = static_cast<std::size_t>(n);
         return {};
     }
-}
-
-std::error_code File::Write(std::string_view bytes) {
-    if (!IsOpen()) return std::make_error_code(std::errc::bad_file_descriptor);
-    if (firstError_) return firstError_;
-    pending_.append(bytes);
-    return pending_.size() >= kWriteBuffer ? Flush() : std::error_code{};
 }
 
 std::error_code File::Flush() {
@@ -119,19 +91,6 @@ std::FILE* OpenStdioFile(std::string_view path, const char* mode) {
         return nullptr;
     }
     return std::fopen(std::string(path).c_str(), mode);
-}
-
-std::error_code ReadWholeFile(std::string_view path, std::string& bytes) {
-    bytes.clear();
-    File file;
-    if (std::error_code error = file.Open(path, OpenMode::Read)) return error;
-    char buffer[1 << 14];
-    while (true) {
-        std::size_t got = 0;
-        if (std::error_code error = file.Read(buffer, sizeof buffer, got)) return error;
-        if (got == 0) return {};
-        bytes.append(buffer, got);
-    }
 }
 
 std::error_code ReplaceFileAtomically(std::string_view path, std::string_view bytes) {

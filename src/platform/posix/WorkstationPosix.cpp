@@ -10,11 +10,8 @@
 #include <fmt/printf.h>
 
 #include "platform/FileSystem.h"
+#include "platform/ProcessorId.h"
 #include "platform/posix/SysfsDisks.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
 
 namespace fendrel::platform {
 namespace {
@@ -92,16 +89,7 @@ public:
         return env ? env : "";
     }
 
-    std::optional<CpuIdLeaf1> ReadCpuIdLeaf1() const override {
-#if defined(__x86_64__) || defined(__i386__)
-        unsigned a = 0, b = 0, c = 0, d = 0;
-        if (__get_cpuid_max(0, nullptr) < 1) return std::nullopt;
-        __cpuid(1, a, b, c, d);
-        return CpuIdLeaf1{a, d};
-#else
-        return std::nullopt;
-#endif
-    }
+    std::optional<CpuIdLeaf1> ReadCpuIdLeaf1() const override { return ReadProcessorCpuIdLeaf1(); }
 
     std::optional<std::vector<std::string>> ReadDiskSerials() const override {
         return ReadDiskSerialsFrom(DiskSources{});

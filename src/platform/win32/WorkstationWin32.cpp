@@ -5,12 +5,9 @@
 
 #include <fmt/printf.h>
 
+#include "platform/ProcessorId.h"
 #include "platform/win32/StorageDescriptor.h"
 #include "platform/win32/WideText.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
 
 namespace fendrel::platform {
 namespace {
@@ -66,16 +63,7 @@ public:
         return win32::Narrow(std::wstring_view(buffer, size - 1));  // the size counts the final NUL
     }
 
-    std::optional<CpuIdLeaf1> ReadCpuIdLeaf1() const override {
-#if defined(__x86_64__) || defined(__i386__)
-        unsigned a = 0, b = 0, c = 0, d = 0;
-        if (__get_cpuid_max(0, nullptr) < 1) return std::nullopt;
-        __cpuid(1, a, b, c, d);
-        return CpuIdLeaf1{a, d};
-#else
-        return std::nullopt;
-#endif
-    }
+    std::optional<CpuIdLeaf1> ReadCpuIdLeaf1() const override { return ReadProcessorCpuIdLeaf1(); }
 
     /// The serials in drive-number order, one per physical drive the system lists (USB disks
     /// included, as the management interface lists them); empty where the drive has none.

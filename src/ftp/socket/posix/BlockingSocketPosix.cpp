@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "ftp/socket/BlockingSocketException.h"
+#include "ftp/socket/SocketDeadline.h"
 
 namespace nsSocket {
 namespace {
@@ -35,14 +36,7 @@ SocketAddress FromSystem(const sockaddr_in& address) {
     return SocketAddress{ntohl(address.sin_addr.s_addr), ntohs(address.sin_port)};
 }
 
-using Clock = std::chrono::steady_clock;
-
-Clock::time_point DeadlineAfter(std::uint32_t seconds) { return Clock::now() + std::chrono::seconds(seconds); }
-
-int MillisecondsUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left <= 0 ? 0 : left >= INT_MAX ? INT_MAX : static_cast<int>(left);
-}
+using Clock = DeadlineClock;
 
 // Waits until the handle is ready for `events` or the deadline has passed. 1 = ready, 0 = the
 // time ran out, -1 = the wait itself failed (the caller then lets the following call report the
