@@ -3,7 +3,8 @@
 # mingw-w64 into build-windows/ (or $FENDREL_WINDOWS_BUILD_DIR), runs the tests under Wine in a
 # prefix of the build folder whose ANSI code page is 936, as on the users' workstations, and
 # then the headless tour with Fendrel.exe against the seeded demo servers (GBK names on disk).
-# Extra arguments go to cmake. Prints how long the pass took.
+# Extra arguments go to cmake. Prints how long the pass took. FENDREL_WINE_ONLY=<regex> runs just
+# the tests whose names match, and no tour: for working on a few tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FENDREL_WINDOWS_BUILD_DIR:-$root/build-windows}"
@@ -66,6 +67,10 @@ wine cmd /c exit >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 echo "== test suite under Wine"
+if [ -n "${FENDREL_WINE_ONLY:-}" ]; then
+    (cd "$build" && ctest --output-on-failure --timeout 600 -j 2 -R "$FENDREL_WINE_ONLY")
+    exit 0
+fi
 (cd "$build" && ctest --output-on-failure --timeout 600 -j 2)
 
 echo "== headless tour with Fendrel.exe under Wine"

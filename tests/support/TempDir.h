@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/Utf8Path.h"
+
 namespace fendrel::test {
 
 class TempDir {
