@@ -83,6 +83,21 @@ TEST_F(HeadlessDocuments, UploadThenAMissingDownloadFails) {
     EXPECT_TRUE(OutputNames().empty());
 }
 
+TEST_F(HeadlessDocuments, ASoftwarePackageByItsRecordIdIntoAFolderWithAChineseName) {
+    // The folder's name reaches the file calls as UTF-8 on Linux and as UTF-16 on Windows; a
+    // code-page path anywhere between would not find it.
+    const std::string folder = local / "软件下载";
+    std::filesystem::create_directories(U8Path(folder));
+    WebPlatform admin(tree, kAdminUid);
+    const std::string prepared = admin.PrepareSoftware(16);
+
+    const Result result = Run("--output-folder '" + folder + "' fendrel://18,16");
+
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(ReadFile(folder + "/software_16_1.zip"), WebPlatform::Content(prepared)) << result.output;
+    EXPECT_NE(result.output.find("  @获取文件成功【" + folder + "/software_16_1.zip】"), std::string::npos) << result.output;
+}
+
 TEST_F(HeadlessDocuments, TaskAttachmentsAndAnAcceptancePackageByLinks) {
     tree.MakeFolder("task");
     WriteFile(In("plan.pdf"), "the plan");

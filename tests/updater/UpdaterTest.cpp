@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -77,12 +76,12 @@ TEST_F(UpdaterEndToEnd, ANewProgramThatCannotBeMovedInTouchesNothing) {
     const Case cases[] = {
         {"missing", [](const TempDir&) {}},
         {"empty", [](const TempDir& d) { WriteFile(d / kNewProgramName, ""); }},
-        {"a folder", [](const TempDir& d) { std::filesystem::create_directories(d / kNewProgramName + "/x"); }},
+        {"a folder", [](const TempDir& d) { std::filesystem::create_directories(U8Path(d / kNewProgramName + "/x")); }},
     };
     StartOldProgram();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(dir / kNewProgramName);
+        std::filesystem::remove_all(U8Path(dir / kNewProgramName));
         c.prepare(dir);
         RunUpdater();
         EXPECT_EQ(StandInLog(), std::vector<std::string>{"started OLD"}) << "the running program is left alone";
@@ -93,7 +92,7 @@ TEST_F(UpdaterEndToEnd, ANewProgramThatCannotBeMovedInTouchesNothing) {
 
 TEST_F(UpdaterEndToEnd, ProgramLeftUnderTheBackupNameIsRestoredFirst) {
     // An updater ended between its two renames: only the backup is there.
-    std::filesystem::rename(dir / kInstalledProgramName, dir / kBackupProgramName);
+    std::filesystem::rename(U8Path(dir / kInstalledProgramName), U8Path(dir / kBackupProgramName));
     RunUpdater();
     EXPECT_EQ(ReadFile(dir / kInstalledProgramName), StandInTagged("OLD"));
     EXPECT_NE(UpdaterLog().find("restored"), std::string::npos) << UpdaterLog();

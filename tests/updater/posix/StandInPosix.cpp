@@ -1,6 +1,7 @@
 // A stand-in for the program the updater replaces: it runs until asked to close. It notes its
 // start and its end in "standin.log" beside itself, named by the last line of its own file, so
 // a test tells the old program from the new one by appending a different line to each copy.
+// Tagged "HUNG", it ignores the request, as a program that has stopped answering would.
 #include <signal.h>
 #include <unistd.h>
 
@@ -42,7 +43,8 @@ int main() {
     std::string tag = TagOf(self);
     Note(folder, "started " + tag);
     int received = 0;
-    sigwait(&requests, &received);
+    do sigwait(&requests, &received);
+    while (tag == "HUNG");
     Note(folder, "stopped " + tag);
     return 0;
 }
