@@ -92,13 +92,13 @@ TEST_F(SettingsTest, AFileThatExistsButCannotBeReadIsNeverReplaced) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ignored;
-        std::filesystem::remove(dir / "Fendrel.ini", ignored);
+        std::filesystem::remove(test::U8Path(dir / "Fendrel.ini"), ignored);
         std::error_code made;
-        std::filesystem::create_symlink(c.target, dir / "Fendrel.ini", made);
+        std::filesystem::create_symlink(test::U8Path(c.target), test::U8Path(dir / "Fendrel.ini"), made);
         if (made) GTEST_SKIP() << "no symbolic link can be made here: " << made.message();
         EXPECT_FALSE(settings.WriteSetting("Info", "lastDo", "7"));
         std::error_code read;
-        const std::filesystem::path target = std::filesystem::read_symlink(dir / "Fendrel.ini", read);
+        const std::filesystem::path target = std::filesystem::read_symlink(test::U8Path(dir / "Fendrel.ini"), read);
         ASSERT_FALSE(read) << "replaced by a file";
         EXPECT_EQ(target.string(), c.target);
     }
@@ -218,7 +218,7 @@ TEST(StartUp, RemovesTheTemporariesOfKilledSettingsWrites) {
         {"Fendrel.ini.part-" + dead + "-0", false},
     };
     for (const Case& c : cases) test::WriteFile(dir / c.name, "[Info]\n");
-    std::filesystem::create_directory(dir / ("Fendrel.ini.tmp-" + dead + "-5"));
+    std::filesystem::create_directory(test::U8Path(dir / ("Fendrel.ini.tmp-" + dead + "-5")));
     test::WriteFile(dir / ("sub/Fendrel.ini.tmp-" + dead + "-0"), "");
 
     platform::FakeWorkstation ws;

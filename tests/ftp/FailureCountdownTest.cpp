@@ -30,6 +30,7 @@ using fendrel::test::RecordingObserver;
 using fendrel::test::ScriptedFtpPeer;
 using fendrel::test::SocketFailure;
 using fendrel::test::TempDir;
+using fendrel::test::U8Path;
 using fendrel::test::WriteFile;
 using nsFTP::CFTPClient;
 using nsFTP::TransferRepresentation;
@@ -77,7 +78,7 @@ void ExpectCleanEnd(const SessionOutcome& outcome, bool failed, SocketFailure ki
         EXPECT_FALSE(observer.errors.empty()) << "a failure is never silent";
     }
     // The local file exists only once the download received bytes, and holds only a prefix.
-    const bool exists = std::filesystem::exists(dir / "down");
+    const bool exists = std::filesystem::exists(U8Path(dir / "down"));
     EXPECT_EQ(exists, outcome.downloaded || outcome.bytesOfDownload > 0);
     if (exists) {
         EXPECT_TRUE(IsPrefixOfContent(ReadFile(dir / "down")));
@@ -133,7 +134,7 @@ TEST(FailureCountdown, EverySocketCallFailingAgainstTheRealServer) {
             SCOPED_TRACE("failure kind " + std::to_string(static_cast<int>(kind)) + ", socket call " + std::to_string(n));
             TempDir dir;
             WriteFile(dir / "up", kContent);
-            std::filesystem::remove(server.Root() + "/f");  // uploads resume
+            std::filesystem::remove(U8Path(server.Root() + "/f"));  // uploads resume
             auto countdown = std::make_shared<FailureCountdown>(n, kind);
             RecordingObserver observer;
             SessionOutcome outcome;

@@ -22,6 +22,8 @@ using fendrel::test::ReadFile;
 using fendrel::test::RealFtpServer;
 using fendrel::test::RecordingObserver;
 using fendrel::test::TempDir;
+using fendrel::test::U8Path;
+using fendrel::test::U8String;
 using fendrel::test::WriteFile;
 using nsFTP::CFTPClient;
 using nsFTP::TransferRepresentation;
@@ -38,7 +40,7 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
 // The names in a folder on the server's disk, as raw bytes.
 std::set<std::string> DiskNames(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(U8Path(folder))) names.insert(U8String(entry.path().filename()));
     return names;
 }
 
@@ -85,20 +87,20 @@ TEST_F(RealServer, LogOnAndOff) {
 
 TEST_F(RealServer, Directories) {
     EXPECT_EQ(client_.MakeRemoteDirectory("d"), 0);
-    EXPECT_TRUE(std::filesystem::is_directory(OnDisk("d")));
+    EXPECT_TRUE(std::filesystem::is_directory(U8Path(OnDisk("d"))));
     EXPECT_EQ(client_.MakeRemoteDirectory("d"), 1);
     EXPECT_EQ(client_.ChangeDirectory("d"), 0);
     EXPECT_EQ(client_.ChangeToParent(), 0);
     EXPECT_EQ(client_.ChangeDirectory("missing"), 1);
     EXPECT_EQ(client_.RemoveRemoteDirectory("d"), 0);
-    EXPECT_FALSE(std::filesystem::exists(OnDisk("d")));
+    EXPECT_FALSE(std::filesystem::exists(U8Path(OnDisk("d"))));
     EXPECT_EQ(client_.RemoveRemoteDirectory("d"), 1);
 }
 
 TEST_F(RealServer, ListsAFolderAsPathPlusLine) {
     WriteFile(OnDisk("a.dxf"), "a");
     WriteFile(OnDisk("b.dxf"), "bb");
-    std::filesystem::create_directory(OnDisk("sub"));
+    std::filesystem::create_directory(U8Path(OnDisk("sub")));
     std::vector<std::string> lines;
     ASSERT_TRUE(client_.ListLines("/" + folder_ + "/", lines));
     ASSERT_EQ(lines.size(), 3u);

@@ -27,6 +27,7 @@ using fendrel::test::ReadFile;
 using fendrel::test::RecordingObserver;
 using fendrel::test::ScriptedFtpPeer;
 using fendrel::test::TempDir;
+using fendrel::test::U8Path;
 using fendrel::test::WriteFile;
 using nsFTP::CFTPClient;
 using nsFTP::TransferRepresentation;
@@ -446,7 +447,7 @@ TEST(ScriptedProtocol, Transfers) {
          [](Session& s) {
              ASSERT_TRUE(s.client.LogOn(s.logon));
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
-             EXPECT_FALSE(std::filesystem::exists(s.dir / "f")) << "a download that never started makes no file";
+             EXPECT_FALSE(std::filesystem::exists(U8Path(s.dir / "f"))) << "a download that never started makes no file";
              EXPECT_EQ(s.client.DeleteRemoteFile("x"), 0);
          }},
         {"TYPE refused opens no data connection", typeRefused,
@@ -468,7 +469,7 @@ TEST(ScriptedProtocol, Transfers) {
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
              EXPECT_TRUE(s.observer.HasError("Receive timeout error"));
              EXPECT_FALSE(s.client.IsConnected());
-             EXPECT_FALSE(std::filesystem::exists(s.dir / "f"));
+             EXPECT_FALSE(std::filesystem::exists(U8Path(s.dir / "f")));
          }},
         {"a 425 instead of the data connection is not waited for", refusesAfter150,
          [](Session& s) {

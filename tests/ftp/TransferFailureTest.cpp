@@ -21,6 +21,9 @@ using fendrel::test::MemoryFtpServer;
 using fendrel::test::ReadFile;
 using fendrel::test::RecordingObserver;
 using fendrel::test::TempDir;
+using fendrel::test::U8Path;
+using fendrel::test::U8String;
+using fendrel::test::EntryName;
 using fendrel::test::WriteFile;
 using nsFTP::CFTPClient;
 using nsFTP::TransferRepresentation;
@@ -79,7 +82,7 @@ TEST(TransferFailure, AServerThatStopsAnsweringHoldsTheClientForOneTimeOut) {
         EXPECT_FALSE(r.Download());
         EXPECT_TRUE(r.observer.HasError("timeout error"));
         EXPECT_FALSE(r.client.IsConnected());
-        EXPECT_FALSE(std::filesystem::exists(r.dir / "f")) << "nothing was received";
+        EXPECT_FALSE(std::filesystem::exists(U8Path(r.dir / "f"))) << "nothing was received";
     };
     const auto uploadFails = [](Session& r) {
         EXPECT_EQ(r.Upload(), -2);
@@ -164,8 +167,8 @@ TEST(TransferFailure, AControlConnectionClosedDuringATransferIsReported) {
 
 std::set<std::string> Names(const std::string& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string() + "=" + ReadFile(entry.path().string()));
+    for (const auto& entry : std::filesystem::directory_iterator(U8Path(folder)))
+        names.insert(EntryName(entry) + "=" + ReadFile(U8String(entry.path())));
     return names;
 }
 
@@ -193,7 +196,7 @@ TEST(TransferFailure, ARefusedDownloadLeavesTheFolderAsItWas) {
          BeforeRetr("213 0").On("RETR f", "150 sending").DataSend("").Reply("226 done"),
          [](Session& r) {
              EXPECT_TRUE(r.Download());
-             EXPECT_TRUE(std::filesystem::exists(r.dir / "f"));
+             EXPECT_TRUE(std::filesystem::exists(U8Path(r.dir / "f")));
              EXPECT_EQ(ReadFile(r.dir / "f"), "");
          }},
         {"without resume a download replaces the file once bytes come",
@@ -208,7 +211,7 @@ TEST(TransferFailure, ARefusedDownloadLeavesTheFolderAsItWas) {
          [](Session& r) {
              EXPECT_FALSE(r.client.DownloadToFile("f", r.dir / "missing/f", kImage));
              EXPECT_TRUE(r.observer.HasError("No such file or directory"));
-             EXPECT_FALSE(std::filesystem::exists(r.dir / "missing"));
+             EXPECT_FALSE(std::filesystem::exists(U8Path(r.dir / "missing")));
          }},
     });
 }

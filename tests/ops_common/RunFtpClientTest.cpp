@@ -43,7 +43,7 @@ TEST(RunFtpClient, AStopCancelsTheRunningTransferAndEveryLaterOne) {
     client->AttachObserver(&stopper);
 
     EXPECT_FALSE(client->DownloadToFile("big.bin", local / "big.bin", nsFTP::TransferRepresentation::Image()));
-    EXPECT_LT(std::filesystem::file_size(local / "big.bin"), big.size()) << "stopped after its first blocks";
+    EXPECT_LT(std::filesystem::file_size(U8Path(local / "big.bin")), big.size()) << "stopped after its first blocks";
     EXPECT_EQ(client->ChangeDirectory("/"), 0) << "the control connection is still usable";
     EXPECT_FALSE(client->DownloadToFile("big.bin", local / "again.bin", nsFTP::TransferRepresentation::Image()))
         << "a transfer after the stop does not run";

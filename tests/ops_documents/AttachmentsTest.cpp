@@ -166,8 +166,8 @@ TEST_F(Attachments, AFailedAttachmentHoldsTheManifestBackAndWithdrawsTheOldOne) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(InputFolder());
-        std::filesystem::remove_all(tree.DiskPath("task"));
+        std::filesystem::remove_all(U8Path(InputFolder()));
+        std::filesystem::remove_all(U8Path(tree.DiskPath("task")));
         PutExampleFolder();
         c.previousRun(tree);
         // A folder under the second attachment's temporary name: the server refuses to store it.
@@ -198,7 +198,7 @@ TEST_F(Attachments, AFailedAttachmentHoldsTheManifestBackAndWithdrawsTheOldOne) 
 TEST_F(Attachments, AManifestThatCannotBeWrittenEndsTheRunBeforeConnecting) {
     PutExampleFolder();
     // Something that is not a file already holds the manifest's name.
-    std::filesystem::create_directories(In("task_cnt_9901.ini"));
+    std::filesystem::create_directories(U8Path(In("task_cnt_9901.ini")));
 
     Upload(29, run);
 
@@ -212,7 +212,7 @@ TEST_F(Attachments, AManifestThatCannotBeWrittenEndsTheRunBeforeConnecting) {
 TEST_F(Attachments, InvalidParametersStartNothing) {
     LaunchRecorder launch(Inputs(29), false);
     EXPECT_FALSE(ops::documents::AttachmentUploadLauncher()(launch));
-    EXPECT_FALSE(std::filesystem::exists(In("task_cnt_9901.ini")));
+    EXPECT_FALSE(std::filesystem::exists(U8Path(In("task_cnt_9901.ini"))));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(DocumentCountdown, EveryBrokenUploadIsAFailureAndNoPartialDocument) {
     for (int n = 1; n <= calls; ++n) {
         SCOPED_TRACE("broken at call " + std::to_string(n));
         // The folder itself stays: a session of the server may still be inside it.
-        for (const auto& e : std::filesystem::directory_iterator(tree.DiskPath("pcb"))) std::filesystem::remove_all(e);
+        for (const auto& e : std::filesystem::directory_iterator(U8Path(tree.DiskPath("pcb")))) std::filesystem::remove_all(e);
         RecordingRunContext run;
         upload(std::make_shared<FailureCountdown>(n), run);
 
@@ -79,8 +79,8 @@ TEST_F(DocumentCountdown, EveryBrokenDownloadLeavesNoLocalFile) {
     ASSERT_GT(calls, 5);
     for (int n = 1; n <= calls; ++n) {
         SCOPED_TRACE("broken at call " + std::to_string(n));
-        std::filesystem::remove_all(OutputFolder());
-        std::filesystem::create_directories(OutputFolder());
+        std::filesystem::remove_all(U8Path(OutputFolder()));
+        std::filesystem::create_directories(U8Path(OutputFolder()));
         RecordingRunContext run;
         download(std::make_shared<FailureCountdown>(n), run);
 

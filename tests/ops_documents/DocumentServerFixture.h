@@ -73,8 +73,8 @@ protected:
     DocumentServerTest() {
         for (const char* folder : {"pcb", "spec", "soft", "ui", "bid", "interview", "server", "temp"})
             tree.MakeFolder(folder);
-        std::filesystem::create_directories(InputFolder());
-        std::filesystem::create_directories(OutputFolder());
+        std::filesystem::create_directories(U8Path(InputFolder()));
+        std::filesystem::create_directories(U8Path(OutputFolder()));
     }
 
     void SetUp() override { ASSERT_TRUE(server.Started()) << server.Error(); }
@@ -87,7 +87,7 @@ protected:
     /// Names in the output folder, sorted.
     std::vector<std::string> OutputNames() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(OutputFolder())) names.push_back(EntryName(e));
+        for (const auto& e : std::filesystem::directory_iterator(U8Path(OutputFolder()))) names.push_back(EntryName(e));
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -60,7 +60,7 @@ TEST_F(DrawingUpload, EachKindIsOpenToItsPeopleOnly) {
     WriteFile(In("GB-0815.pdf"), "drawing");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const char* folder : {"mechanism", "wire"}) std::filesystem::remove_all(tree.DiskPath(folder));
+        for (const char* folder : {"mechanism", "wire"}) std::filesystem::remove_all(U8Path(tree.DiskPath(folder)));
         tree.MakeFolder("mechanism");
         tree.MakeFolder("wire");
 

@@ -32,7 +32,7 @@ protected:
                                            "[links]\nhelp = https://docs.example.invalid/help\n"
                                            "rights-request = https://docs.example.invalid/rights\n\n"
                                            "[roster]\n-1 | BFEBFBFF000A0650 | ADMIN-DISK-0001 | ADMIN-PC | 1 | 管理员 | 信息部\n");
-        std::filesystem::create_directories(local / "program");
+        std::filesystem::create_directories(U8Path(local / "program"));
         std::vector<std::string> all = {"--headless", "--program-dir", local / "program", "--workstation",
                                         kWorkstation, "--site", local / "test.site"};
         for (std::string& argument : SplitArguments(arguments)) all.push_back(std::move(argument));

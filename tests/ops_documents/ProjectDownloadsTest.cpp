@@ -57,8 +57,8 @@ TEST_F(ProjectDownloads, EachPackageByItsNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prepared);
-        std::filesystem::remove_all(OutputFolder());
-        std::filesystem::create_directories(OutputFolder());
+        std::filesystem::remove_all(U8Path(OutputFolder()));
+        std::filesystem::create_directories(U8Path(OutputFolder()));
         platform.Prepare(c.prepared);
         RecordingRunContext one;
         ops::documents::RunProjectDownload(Asking(c.op, c.project, c.kind), one);

@@ -65,8 +65,8 @@ TEST_F(TypedDownloads, EachKindFetchesItsPreparedFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(OutputFolder());
-        std::filesystem::create_directories(OutputFolder());
+        std::filesystem::remove_all(U8Path(OutputFolder()));
+        std::filesystem::create_directories(U8Path(OutputFolder()));
         RecordingRunContext one;
         ops::documents::RunTypedDownload(Asking(c.op, c.code, c.type), one);
         EXPECT_EQ(OutputNames(), Lines{c.prepared});
@@ -278,7 +278,7 @@ TEST_F(TypedDownloads, ALinkNameThatLeavesTheFolderSavesNothing) {
     }
     EXPECT_TRUE(OutputNames().empty());
     Lines besideOutput;
-    for (const auto& e : std::filesystem::directory_iterator(local.path())) besideOutput.push_back(EntryName(e));
+    for (const auto& e : std::filesystem::directory_iterator(U8Path(local.path()))) besideOutput.push_back(EntryName(e));
     std::sort(besideOutput.begin(), besideOutput.end());
     EXPECT_EQ(besideOutput, (Lines{"in", "out"}));
 }

@@ -70,7 +70,7 @@ TEST_F(TypedUploads, EachKindGoesToItsDirectory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remotePath);
-        std::filesystem::remove_all(InputFolder());
+        std::filesystem::remove_all(U8Path(InputFolder()));
         WriteFile(In(c.localName), std::string("content of ") + c.localName);
         RecordingRunContext one;
         auto inputs = Inputs(c.op);
@@ -85,7 +85,7 @@ TEST_F(TypedUploads, EachKindGoesToItsDirectory) {
 
 TEST_F(TypedUploads, AFileThatCannotBeOpenedIsCountedAndTheRestGoOn) {
     WriteFile(In("1.zip"), "one");
-    std::filesystem::create_symlink(local / "nowhere", In("2.zip"));
+    std::filesystem::create_symlink(U8Path(local / "nowhere"), U8Path(In("2.zip")));
     WriteFile(In("3.zip"), "three");
     WriteFile(In("datasheet.pdf"), "not a zip");
 
@@ -118,8 +118,8 @@ TEST_F(TypedUploads, NothingToUploadMakesNoConnection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.op);
-        std::filesystem::remove_all(InputFolder());
-        std::filesystem::create_directories(InputFolder());
+        std::filesystem::remove_all(U8Path(InputFolder()));
+        std::filesystem::create_directories(U8Path(InputFolder()));
         if (c.file) WriteFile(In(c.file), "x");
         RecordingRunContext one;
         ops::documents::RunTypedUpload(Inputs(c.op), one);

@@ -70,14 +70,14 @@ TEST_F(UploadStep, AFailedUploadLeavesTheOldDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(InputFolder());
-        std::filesystem::create_directories(InputFolder());
-        std::filesystem::remove_all(tree.DiskPath("pcb"));
+        std::filesystem::remove_all(U8Path(InputFolder()));
+        std::filesystem::create_directories(U8Path(InputFolder()));
+        std::filesystem::remove_all(U8Path(tree.DiskPath("pcb")));
         tree.Put("pcb/AB12345678_1_9901.zip", "the old design");
         if (c.content)
             WriteFile(In("AB12345678_1.zip"), c.content);
         else
-            std::filesystem::create_symlink(local / "nowhere", In("AB12345678_1.zip"));
+            std::filesystem::create_symlink(U8Path(local / "nowhere"), U8Path(In("AB12345678_1.zip")));
         if (c.temporaryNameIsAFolder) tree.MakeFolder("pcb/AB12345678_1_9901.zip.tmp");
         auto faults = std::make_shared<SocketFaults>();
         if (c.serverMiscountsTheSize)
@@ -112,9 +112,9 @@ TEST_F(UploadStep, AFolderThatCannotBeEnteredGetsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
-        std::filesystem::remove_all(InputFolder());
+        std::filesystem::remove_all(U8Path(InputFolder()));
         WriteFile(In(c.file), "a document");
-        std::filesystem::remove_all(tree.DiskPath(c.directory));
+        std::filesystem::remove_all(U8Path(tree.DiskPath(c.directory)));
         tree.Put(c.directory, "not a folder");
         const Lines before = tree.Names("");
         RecordingRunContext one;

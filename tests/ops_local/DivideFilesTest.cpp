@@ -34,7 +34,7 @@ TEST_F(DivideFilesTest, FillsFoldersOfFiftyAtTheBounds) {
         inputs.inputFolder = run / "in";
         inputs.outputFolder = run / "out";
         for (int i = 0; i < c.files; ++i) WriteFile(run / fmt::format("in/D{:03}.pdf", i), "x");
-        std::filesystem::create_directories(inputs.outputFolder);
+        std::filesystem::create_directories(U8Path(inputs.outputFolder));
         WriteFile(run / "in/other.dxf", "x");
         WriteFile(run / "in/sub.pdf/inner.pdf", "x");  // a folder, even with a PDF-like name
         log = RecordingLogSink();
@@ -73,7 +73,7 @@ TEST_F(DivideFilesTest, LogsInOrderAndReplacesAnEarlierRunsFiles) {
 }
 
 TEST_F(DivideFilesTest, ReportsACopyThatFails) {
-    std::filesystem::create_symlink(temp / "nowhere.pdf", inputs.inputFolder + "/broken.pdf");
+    std::filesystem::create_symlink(U8Path(temp / "nowhere.pdf"), U8Path(inputs.inputFolder + "/broken.pdf"));
     AddInput("good.pdf");
 
     ops::DivideFiles(inputs, log);
@@ -89,7 +89,7 @@ TEST_F(DivideFilesTest, ReportsACopyThatFails) {
 
 TEST_F(DivideFilesTest, AFolderThatCannotBeMadeEndsTheRunWithOneLine) {
     AddInput("A.pdf");
-    std::filesystem::remove(inputs.outputFolder);  // gone between the check and the run
+    std::filesystem::remove(U8Path(inputs.outputFolder));  // gone between the check and the run
 
     ops::DivideFiles(inputs, log);
 

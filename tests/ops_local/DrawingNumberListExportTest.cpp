@@ -42,8 +42,8 @@ TEST_F(ExportTest, SplitsTheNumbersIntoFilesOfTheCount) {
         inputs.inputFolder = run / "in";
         inputs.outputFolder = run / "out";
         inputs.mainSettingsPath = run / "Fendrel.ini";
-        std::filesystem::create_directories(inputs.inputFolder);
-        std::filesystem::create_directories(inputs.outputFolder);
+        std::filesystem::create_directories(U8Path(inputs.inputFolder));
+        std::filesystem::create_directories(U8Path(inputs.outputFolder));
         for (const auto& f : c.files) AddInput(f);
         WriteFile(Csv(3), "old run");  // a file of an earlier run under a name this run makes
         log = RecordingLogSink();
@@ -92,7 +92,7 @@ TEST_F(ExportTest, RefusesACountOfZero) {
         ops::ExportDrawingNumberList(inputs, log);
         EXPECT_EQ(log.log, std::vector<std::string>{"★★★数量必须大于0"});
         EXPECT_TRUE(NamesIn(inputs.outputFolder).empty());
-        EXPECT_FALSE(std::filesystem::exists(inputs.mainSettingsPath));
+        EXPECT_FALSE(std::filesystem::exists(U8Path(inputs.mainSettingsPath)));
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(ExportTest, AFileThatCannotBeMadeEndsTheRunAsAFailure) {
         inputs.outputFolder = run / "out";
         inputs.mainSettingsPath = run / "Fendrel.ini";
         for (const char* name : {"A.PDF", "B.PDF", "C.PDF"}) AddInput(name);
-        std::filesystem::create_directories(Csv(blocked) + "/blocker");  // a folder where the file should go
+        std::filesystem::create_directories(U8Path(Csv(blocked) + "/blocker"));  // a folder where the file should go
         log = RecordingLogSink();
 
         ops::ExportDrawingNumberList(inputs, log);
@@ -118,7 +118,7 @@ TEST_F(ExportTest, AFileThatCannotBeMadeEndsTheRunAsAFailure) {
             EXPECT_EQ(CsvText(Csv(1)), "图号\nA\nB\n");
         }
         EXPECT_EQ(NamesIn(inputs.outputFolder).size(), static_cast<std::size_t>(blocked));
-        EXPECT_FALSE(std::filesystem::exists(Csv(blocked) + ".part"));
+        EXPECT_FALSE(std::filesystem::exists(U8Path(Csv(blocked) + ".part")));
     }
 }
 

@@ -24,8 +24,8 @@ protected:
         inputs.inputFolder = temp / "in";
         inputs.outputFolder = temp / "out";
         inputs.mainSettingsPath = temp / "Fendrel.ini";
-        std::filesystem::create_directories(inputs.inputFolder);
-        std::filesystem::create_directories(inputs.outputFolder);
+        std::filesystem::create_directories(U8Path(inputs.inputFolder));
+        std::filesystem::create_directories(U8Path(inputs.outputFolder));
     }
 
     /// Creates a file in the input folder whose content is its own name, so copies can be traced.
@@ -35,7 +35,7 @@ protected:
     static std::vector<std::string> NamesIn(const std::string& folder) {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) names.push_back(EntryName(e));
+        for (const auto& e : std::filesystem::directory_iterator(U8Path(folder), ec)) names.push_back(EntryName(e));
         std::sort(names.begin(), names.end());
         return names;
     }

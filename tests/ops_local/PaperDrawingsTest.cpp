@@ -74,9 +74,9 @@ TEST_F(PaperDrawingsTest, TheTargetInsideTheInputIsKnownHoweverItIsSpelled) {
 
 TEST_F(PaperDrawingsTest, ACopyKeepsTheDrawingsDate) {
     const auto date = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
-    std::filesystem::last_write_time(inputs.inputFolder + "/S/S1.PDF", date);
+    std::filesystem::last_write_time(U8Path(inputs.inputFolder + "/S/S1.PDF"), date);
     ops::CollectPaperDrawings(inputs, log);
-    EXPECT_EQ(std::filesystem::last_write_time(Target() + "S1.PDF"), date);
+    EXPECT_EQ(std::filesystem::last_write_time(U8Path(Target() + "S1.PDF")), date);
 }
 
 TEST_F(PaperDrawingsTest, AnUnreadableSubFolderFailsTheRunAndTheOthersAreCollected) {

@@ -98,7 +98,7 @@ TEST_F(LocalOpsTest, HarnessRenameWithoutPdfsWritesHeaderAndZeros) {
     EXPECT_EQ(log.log, (std::vector<std::string>{"[start]", "  @遍历文件【" + inputs.inputFolder + "】",
                                                  "  @保存文件【" + target + "】", "  @文件类型【PDF】",
                                                  "  @共计[0]个文件，复制文件[0]个", "[end]", "[separator]"}));
-    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_TRUE(std::filesystem::is_directory(U8Path(target)));
     EXPECT_TRUE(NamesIn(target).empty());
 }
 

@@ -158,7 +158,7 @@ TEST_F(SearchFilesByNumbersTest, EmptyListStopsBeforeTouchingTheTarget) {
 }
 
 TEST_F(SearchFilesByNumbersTest, ReportsACopyThatFails) {
-    std::filesystem::create_symlink(temp / "nowhere.pdf", inputs.inputFolder + "/ZX-1.PDF");
+    std::filesystem::create_symlink(U8Path(temp / "nowhere.pdf"), U8Path(inputs.inputFolder + "/ZX-1.PDF"));
     inputs.numberList = "ZX-1";
     ops::SearchFilesByNumbers(inputs, log);
     EXPECT_EQ(log.errors, std::vector<std::string>{"  @★★★复制文件失败【" + inputs.inputFolder + "/ZX-1.PDF】→【" +

@@ -52,8 +52,8 @@ TEST_F(TargetFolderTest, ATargetThatIsTheInputFolderIsNotEmptied) {
         TempDir run;
         inputs.outputFolder = run / "out";
         // The input folder is the target, reached through another spelling of the output folder.
-        std::filesystem::create_directories(inputs.outputFolder + "/" + r.folder);
-        std::filesystem::create_directory_symlink(inputs.outputFolder, run / "alias");
+        std::filesystem::create_directories(U8Path(inputs.outputFolder + "/" + r.folder));
+        std::filesystem::create_directory_symlink(U8Path(inputs.outputFolder), U8Path(run / "alias"));
         inputs.inputFolder = run / "alias/" + r.folder;
         WriteFile(inputs.inputFolder + "/ZX-1.PDF", "drawing");
 
@@ -75,8 +75,8 @@ TEST_F(TargetFolderTest, ATargetThatIsALinkIsNotEmptied) {
         inputs.outputFolder = run / "out";
         WriteFile(inputs.inputFolder + "/ZX-1.PDF", "drawing");
         WriteFile(run / "elsewhere/keep.PDF", "kept");
-        std::filesystem::create_directories(inputs.outputFolder);
-        std::filesystem::create_directory_symlink(run / "elsewhere", inputs.outputFolder + "/" + r.folder);
+        std::filesystem::create_directories(U8Path(inputs.outputFolder));
+        std::filesystem::create_directory_symlink(U8Path(run / "elsewhere"), U8Path(inputs.outputFolder + "/" + r.folder));
 
         const std::string target = Run(r);
 
@@ -89,7 +89,7 @@ TEST_F(TargetFolderTest, ATargetThatIsALinkIsNotEmptied) {
 
 TEST_F(TargetFolderTest, ATargetThatCannotBeMadeEndsTheRunWithOneLine) {
     AddInput("ZX-1.PDF");
-    std::filesystem::remove(inputs.outputFolder);  // gone between the check and the run
+    std::filesystem::remove(U8Path(inputs.outputFolder));  // gone between the check and the run
     for (const TargetRun& r : kTargetRuns) {
         SCOPED_TRACE(r.operation);
 
@@ -115,7 +115,7 @@ TEST_F(TargetFolderTest, AnInputFolderThatCannotBeReadFailsTheRun) {
         SCOPED_TRACE(kind.name);
         // Wine keeps no access rights on folders; the folder that is gone still runs there.
         if (kind.reason == std::errc::permission_denied && !UnreadableFolder::Possible()) continue;
-        if (kind.reason == std::errc::no_such_file_or_directory) std::filesystem::remove(inputs.inputFolder);
+        if (kind.reason == std::errc::no_such_file_or_directory) std::filesystem::remove(U8Path(inputs.inputFolder));
         UnreadableFolder guard(inputs.inputFolder, temp.path());
         ASSERT_TRUE(guard.Holds());
         const std::string line = "  @★★★文件夹无法读取【" + inputs.inputFolder + "】：" +

@@ -77,14 +77,14 @@ TEST_F(CountdownTest, Fetch) {
     PutRemoteFile(server, "P12345/P12345_2_ZX-2_Q235_1.DXF", kSmall);
     FailEachStep(1, ops::station::RunLaserFetch, [&](const RecordingRunContext& run) {
         const std::string folder = local / "out/P12345";
-        if (!fs::exists(folder)) return;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
+        if (!fs::exists(U8Path(folder))) return;
+        for (const auto& entry : fs::directory_iterator(U8Path(folder))) {
+            const std::string name = EntryName(entry);
             ASSERT_TRUE(name == "ZX-1.dxf" || name == "ZX-2.dxf") << name;  // no partial name left
-            EXPECT_TRUE(ReadFile(entry.path().string()) == (name == "ZX-1.dxf" ? kBig : kSmall)) << name;
+            EXPECT_TRUE(ReadFile(U8String(entry.path())) == (name == "ZX-1.dxf" ? kBig : kSmall)) << name;
         }
         if (!run.failed) {
-            EXPECT_TRUE(fs::exists(folder + "/ZX-1.dxf") && fs::exists(folder + "/ZX-2.dxf"));
+            EXPECT_TRUE(fs::exists(U8Path(folder + "/ZX-1.dxf")) && fs::exists(U8Path(folder + "/ZX-2.dxf")));
         }
     });
 }
@@ -99,7 +99,7 @@ TEST_F(CountdownTest, AStopDuringAFetchLeavesNoPartialFile) {
     };
     ops::station::RunLaserFetch(CountingInputs(1, countdown), run);
     EXPECT_TRUE(run.Logged(ops::kStoppedLine));
-    EXPECT_TRUE(fs::is_empty(local / "out/P12345"));
+    EXPECT_TRUE(fs::is_empty(U8Path(local / "out/P12345")));
     EXPECT_EQ(run.log.back(), "[separator]");
 }
 

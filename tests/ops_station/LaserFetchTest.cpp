@@ -11,7 +11,7 @@ using Names = std::vector<std::string>;
 
 Names LocalNames(const std::string& folder) {
     Names names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(U8Path(folder))) names.push_back(EntryName(entry));
     std::sort(names.begin(), names.end());
     return names;
 }

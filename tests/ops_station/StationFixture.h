@@ -13,6 +13,7 @@
 #include "support/RealFtpServer.h"
 #include "support/RecordingLogSink.h"
 #include "support/TempDir.h"
+#include "text/Gbk.h"
 
 namespace fendrel::test {
 
@@ -33,7 +34,7 @@ inline void ScriptListReply(const RealFtpServer& server, const std::string& fold
 /// Makes the fixture server send `lines` (UTF-8, sent in GBK) as the listing of `folder`.
 inline void ScriptListing(const RealFtpServer& server, const std::string& folder, const std::vector<std::string>& lines) {
     std::string bytes;
-    for (const std::string& line : lines) bytes += RealFtpServer::DiskName(line) + "\r\n";
+    for (const std::string& line : lines) bytes += text::Utf8ToGbk(line).value_or(std::string()) + "\r\n";
     PutRemoteFile(server, folder + "/.fendrel-listing", bytes);
 }
 
@@ -49,8 +50,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Started()) << server.Error();
         // The parameter check has made sure both folders exist before a run starts.
-        std::filesystem::create_directories(local / "in");
-        std::filesystem::create_directories(local / "out");
+        std::filesystem::create_directories(U8Path(local / "in"));
+        std::filesystem::create_directories(U8Path(local / "out"));
     }
 
     ops::OperationInputs Inputs(int operation, const std::string& project, int mode = 0) const {

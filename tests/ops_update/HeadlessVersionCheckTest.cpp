@@ -28,7 +28,7 @@ protected:
                                  "[links]\nhelp = https://help.invalid/\nrights-request = https://rights.invalid/\n"
                                  "[roster]\n-1 | 0000000000000001 | ADMIN-DISK | ADMIN-PC | 1 | 管理员 | 信息部\n";
         WriteFile(dir / "test.site", site);
-        std::filesystem::create_directories(server.Root() + "/upload");
+        std::filesystem::create_directories(U8Path(server.Root() + "/upload"));
         WriteFile(server.Root() + "/update/FendrelFtp.ini", "[Info]\r\nVer=321\r\n");
         WriteFile(server.Root() + "/update/Fendrel.exe", "new program");
         WriteFile(server.Root() + "/update/VornUpdate.exe",
@@ -73,7 +73,7 @@ TEST_F(HeadlessVersionCheck, ForcedUpdateWithEqualVersionsStillUpdates) {
 }
 
 TEST_F(HeadlessVersionCheck, AFailedProgramDownloadFailsTheRun) {
-    std::filesystem::remove(server.Root() + "/update/Fendrel.exe");
+    std::filesystem::remove(U8Path(server.Root() + "/update/Fendrel.exe"));
     settings.WriteSetting("Info", "Ver", "320");
     std::string out = RunLink("fendrel://7,0");
     EXPECT_EQ(status, 1) << out;

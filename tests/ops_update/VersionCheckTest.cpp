@@ -51,7 +51,7 @@ class VersionCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Started()) << server.Error();
-        std::filesystem::create_directories(store("upload"));
+        std::filesystem::create_directories(U8Path(store("upload")));
         Publish("321");
         WriteFile(store("update/" + std::string(kPublishedProgramName)), kProgramBytes);
         WriteFile(store("update/" + std::string(kUpdaterName)), kUpdaterScript);
@@ -127,7 +127,7 @@ TEST_F(VersionCheck, AnyDifferentPublishedVersionInstallsIt) {
 }
 
 TEST_F(VersionCheck, MissingVersionFileReadsAsAnEmptyPublishedVersion) {
-    std::filesystem::remove(store("update/FendrelFtp.ini"));
+    std::filesystem::remove(U8Path(store("update/FendrelFtp.ini")));
     SetInstalled("");
     Run();
     EXPECT_TRUE(run.Logged("  @已经是最新版本！")) << "empty equals empty";
@@ -200,7 +200,7 @@ TEST_F(VersionCheck, AVersionFileThatCouldNotBeFetchedIsAFailedCheck) {
 }
 
 TEST_F(VersionCheck, WithoutTheStoreFolderTheRunLogsOffSilently) {
-    std::filesystem::remove_all(store("update"));
+    std::filesystem::remove_all(U8Path(store("update")));
     Run();
     EXPECT_THAT(run.log, ElementsAre("版本检查中...", "  @登录成功，版本核对，请稍后...", kSeparator));
     EXPECT_FALSE(run.failed);
@@ -233,11 +233,11 @@ TEST_F(VersionCheck, NoUpdaterStartsAndTheVersionStaysWhenADownloadFails) {
         const char* line;
     };
     const Case cases[] = {
-        {"program missing", [](const std::string& u) { std::filesystem::remove(u + "Fendrel.exe"); },
+        {"program missing", [](const std::string& u) { std::filesystem::remove(U8Path(u + "Fendrel.exe")); },
          "  @★★★新程序下载失败【Fendrel.exe】【550 "},
         {"program empty", [](const std::string& u) { WriteFile(u + "Fendrel.exe", ""); },
          "  @★★★新程序为空文件【Fendrel.exe】，未更新"},
-        {"updater missing", [](const std::string& u) { std::filesystem::remove(u + "VornUpdate.exe"); },
+        {"updater missing", [](const std::string& u) { std::filesystem::remove(U8Path(u + "VornUpdate.exe")); },
          "  @★★★更新程序下载失败【VornUpdate.exe】【550 "},
         {"digest differs",
          [](const std::string& u) { WriteFile(u + "Fendrel.exe.sha256", Sha256Hex("another program") + "  Fendrel.exe\n"); },
@@ -266,7 +266,7 @@ TEST_F(VersionCheck, NoUpdaterStartsAndTheVersionStaysWhenADownloadFails) {
         EXPECT_FALSE(platform::PathExists(program / kUpdaterName));
         EXPECT_FALSE(platform::PathExists(program / (std::string(kNewProgramName) + ".part")));
         EXPECT_EQ(run.log.back(), kSeparator);
-        std::filesystem::remove_all(store("update"));
+        std::filesystem::remove_all(U8Path(store("update")));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(UpdaterStarted());

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "support/TempDir.h"
-#include "text/Gbk.h"
 #include "text/StringHelpers.h"
 
 namespace fendrel::test {
@@ -27,27 +26,27 @@ void PutRemoteFile(const RealFtpServer& server, std::string_view utf8Path, const
     WriteFile(path, bytes);
     if (modified) {
         auto since = std::chrono::system_clock::from_time_t(*modified) - std::chrono::system_clock::now();
-        fs::last_write_time(path, fs::file_time_type::clock::now() + since);
+        fs::last_write_time(U8Path(path), fs::file_time_type::clock::now() + since);
     }
 }
 
 void MakeRemoteFolder(const RealFtpServer& server, std::string_view utf8Path) {
-    fs::create_directories(RemoteDiskPath(server, utf8Path));
+    fs::create_directories(U8Path(RemoteDiskPath(server, utf8Path)));
 }
 
 std::vector<std::string> RemoteNames(const RealFtpServer& server, std::string_view utf8Folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(RemoteDiskPath(server, utf8Folder), ec)) {
-        const std::string disk = entry.path().filename().string();
-        names.push_back(text::GbkToUtf8(disk).value_or("<not GBK> " + disk));
+    for (const auto& entry : fs::directory_iterator(U8Path(RemoteDiskPath(server, utf8Folder)), ec)) {
+        const fs::path disk = entry.path().filename();
+        names.push_back(RealFtpServer::NameOnDisk(disk).value_or("<not GBK> " + U8String(disk)));
     }
     std::sort(names.begin(), names.end());
     return names;
 }
 
 bool RemoteExists(const RealFtpServer& server, std::string_view utf8Path) {
-    return fs::exists(RemoteDiskPath(server, utf8Path));
+    return fs::exists(U8Path(RemoteDiskPath(server, utf8Path)));
 }
 
 std::string ReadRemoteFile(const RealFtpServer& server, std::string_view utf8Path) {

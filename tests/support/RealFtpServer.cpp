@@ -1,6 +1,5 @@
 #include "support/RealFtpServer.h"
 
-#include "text/Gbk.h"
 
 namespace fendrel::test {
 
@@ -28,10 +27,6 @@ nsFTP::LogonSettings RealFtpServer::Logon(const std::string& user) const {
     }
     settings.serverCharset = nsFTP::ServerCharset::Gbk;
     return settings;
-}
-
-std::string RealFtpServer::DiskName(std::string_view utf8) {
-    return text::Utf8ToGbk(utf8).value_or(std::string());
 }
 
 }  // namespace fendrel::test

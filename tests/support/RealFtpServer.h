@@ -17,6 +17,8 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +64,13 @@ public:
     std::string HomeOf(const std::string& user) const;
     /// Logon settings for `user` (the first account when empty): 127.0.0.1, this port, GBK.
     nsFTP::LogonSettings Logon(const std::string& user = {}) const;
-    /// The bytes of a name on the server's disk: the GBK form of `utf8`.
+    /// A name (or a relative path) on the server's disk as this test's file calls take it, in
+    /// the tests' UTF-8 path text (see U8Path): the GBK bytes the server wrote on Linux; on
+    /// Windows, where Wine shows the GBK names of its Linux disk as the Chinese they are, the
+    /// name itself. Empty when the name has no GBK form.
     static std::string DiskName(std::string_view utf8);
+    /// The name of an entry on the server's disk as UTF-8; nullopt when it is not GBK.
+    static std::optional<std::string> NameOnDisk(const std::filesystem::path& entryName);
 
 private:
     const Account* Find(const std::string& user) const;

@@ -52,7 +52,7 @@ TEST_F(LocalOperationsDispatch, EachLocalOperationRunsItsOwnHandler) {
     Start(personas::kMechanical);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
-        std::filesystem::remove_all(dir / "out");
+        std::filesystem::remove_all(U8Path(dir / "out"));
         Select(c.operation);
         ChooseFolders();
         dlg->OnTextEdited(kNumberList, "ZX-0815");
@@ -63,7 +63,7 @@ TEST_F(LocalOperationsDispatch, EachLocalOperationRunsItsOwnHandler) {
         WaitForWorker();
 
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir / ("out/" + c.folder)))
+        for (const auto& e : std::filesystem::directory_iterator(U8Path(dir / ("out/" + c.folder))))
             if (EntryName(e) != ".keep") names.push_back(EntryName(e));
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, c.names);
