@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "platform/FileSystem.h"
 #include "support/ProgramRun.h"
+#include "support/SystemTraits.h"
 #include "support/TempDir.h"
 
 namespace fendrel::app {
@@ -207,7 +208,7 @@ TEST(StartUp, RemovesTheTemporariesOfKilledSettingsWrites) {
         {"Fendrel.ini.tmp-" + dead + "-17", true},
         {"Fendrel.ini.tmp-" + alive + "-0", false},  // another instance writing right now
         {"FendrelFtp.ini.tmp-" + dead + "-0", false},
-        {"fendrel.ini.tmp-" + dead + "-0", false},
+        {"fendrel.ini.tmp-" + dead + "-0", test::FileNamesIgnoreCase()},  // the same file where case is ignored
         {"Fendrel.ini.tmp-" + dead + "-", false},
         {"Fendrel.ini.tmp-" + dead + "-1x", false},
         {"Fendrel.ini.tmp--" + dead + "-1", false},

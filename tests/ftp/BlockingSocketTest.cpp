@@ -11,6 +11,7 @@
 
 #include "ftp/socket/BlockingSocket.h"
 #include "ftp/socket/BlockingSocketException.h"
+#include "support/SystemTraits.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST(BlockingSocket, FailuresNameTheStepAndTheSystemCode) {
     socket.Create();
     const auto refused = Thrown([&] { socket.Connect(unused, 5); });
     EXPECT_EQ(refused.Label(), "Connect");
-    EXPECT_EQ(refused.ErrorCode(), ECONNREFUSED);
+    EXPECT_EQ(refused.ErrorCode(), fendrel::test::ConnectionRefusedCode());
 
     CBlockingSocket closed;
     EXPECT_EQ(Thrown([&] { closed.GetPeerName(unused); }).Label(), "GetPeerName");

@@ -17,6 +17,7 @@
 #include "ftp/socket/SocketFactory.h"
 #include "support/MemorySocket.h"
 #include "support/RealFtpServer.h"
+#include "support/SystemTraits.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -24,6 +25,7 @@ namespace {
 using fendrel::test::CountdownSocket;
 using fendrel::test::FailureCountdown;
 using fendrel::test::FtpScript;
+using fendrel::test::OpenHandles;
 using fendrel::test::MemoryFtpServer;
 using fendrel::test::ReadFile;
 using fendrel::test::RecordingObserver;
@@ -37,12 +39,6 @@ using nsFTP::TransferRepresentation;
 
 constexpr auto kImage = TransferRepresentation::Image();
 const std::string kContent = "0123456789";
-
-std::size_t OpenDescriptors() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-    return count;
-}
 
 bool IsPrefixOfContent(const std::string& bytes) { return kContent.compare(0, bytes.size(), bytes) == 0; }
 
@@ -128,7 +124,7 @@ TEST(FailureCountdown, EverySocketCallFailingInMemory) {
 TEST(FailureCountdown, EverySocketCallFailingAgainstTheRealServer) {
     fendrel::test::RealFtpServer server;
     ASSERT_TRUE(server.Started()) << server.Error();
-    const std::size_t baseline = OpenDescriptors();
+    const std::size_t baseline = OpenHandles();
     for (const SocketFailure kind : {SocketFailure::Error, SocketFailure::Timeout}) {
         for (std::size_t n = 1;; ++n) {
             SCOPED_TRACE("failure kind " + std::to_string(static_cast<int>(kind)) + ", socket call " + std::to_string(n));
@@ -144,7 +140,7 @@ TEST(FailureCountdown, EverySocketCallFailingAgainstTheRealServer) {
                 outcome = RunSession(client, server.Logon(), dir, observer);
             }
             ExpectCleanEnd(outcome, countdown->Fired(), kind, observer, dir);
-            EXPECT_EQ(OpenDescriptors(), baseline);
+            EXPECT_EQ(OpenHandles(), baseline);
             if (!countdown->Fired()) break;
         }
     }
@@ -178,7 +174,7 @@ TEST(FailureCountdown, EveryHangUpOfAScriptedServer) {
         [](FtpScript& s) { s.DataSend(kContent); },
         [](FtpScript& s) { s.Reply("226 sent"); },
     };
-    const std::size_t baseline = OpenDescriptors();
+    const std::size_t baseline = OpenHandles();
     for (std::size_t cut = 0; cut <= steps.size(); ++cut) {
         SCOPED_TRACE("server hangs up after step " + std::to_string(cut));
         FtpScript script;
@@ -203,7 +199,7 @@ TEST(FailureCountdown, EveryHangUpOfAScriptedServer) {
             EXPECT_TRUE(IsPrefixOfContent(ReadFile(dir / "down")));
             peer.Finish();
         }
-        EXPECT_EQ(OpenDescriptors(), baseline);
+        EXPECT_EQ(OpenHandles(), baseline);
     }
 }
 

@@ -81,8 +81,8 @@ protected:
 
     std::string InputFolder() const { return local / "in"; }
     std::string OutputFolder() const { return local / "out"; }
-    std::string In(const std::string& name) const { return InputFolder() + "/" + name; }
-    std::string Out(const std::string& name) const { return OutputFolder() + "/" + name; }
+    std::string In(const std::string& name) const { return Native(InputFolder() + "/" + name); }
+    std::string Out(const std::string& name) const { return Native(OutputFolder() + "/" + name); }
 
     /// Names in the output folder, sorted.
     std::vector<std::string> OutputNames() const {

@@ -94,8 +94,8 @@ TEST_F(HeadlessDocuments, ASoftwarePackageByItsRecordIdIntoAFolderWithAChineseNa
     const Result result = Run("--output-folder '" + folder + "' fendrel://18,16");
 
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_EQ(ReadFile(folder + "/software_16_1.zip"), WebPlatform::Content(prepared)) << result.output;
-    EXPECT_NE(result.output.find("  @获取文件成功【" + folder + "/software_16_1.zip】"), std::string::npos) << result.output;
+    EXPECT_EQ(ReadFile(Native(folder + "/software_16_1.zip")), WebPlatform::Content(prepared)) << result.output;
+    EXPECT_NE(result.output.find("  @获取文件成功【" + Native(folder + "/software_16_1.zip") + "】"), std::string::npos) << result.output;
 }
 
 TEST_F(HeadlessDocuments, TaskAttachmentsAndAnAcceptancePackageByLinks) {

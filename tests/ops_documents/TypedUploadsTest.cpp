@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "DocumentServerFixture.h"
+#include "support/SystemTraits.h"
 
 namespace fendrel::test {
 namespace {
@@ -84,6 +85,7 @@ TEST_F(TypedUploads, EachKindGoesToItsDirectory) {
 }
 
 TEST_F(TypedUploads, AFileThatCannotBeOpenedIsCountedAndTheRestGoOn) {
+    if (!CanMakeSymlinks()) GTEST_SKIP() << kNoSymlinks;
     WriteFile(In("1.zip"), "one");
     std::filesystem::create_symlink(U8Path(local / "nowhere"), U8Path(In("2.zip")));
     WriteFile(In("3.zip"), "three");

@@ -12,6 +12,7 @@
 #include "ops/documents/DrawingUpload.h"
 #include "ops/documents/FolderNames.h"
 #include "ops/documents/TypedUploads.h"
+#include "support/SystemTraits.h"
 
 namespace fendrel::test {
 namespace {
@@ -70,6 +71,7 @@ TEST_F(UploadStep, AFailedUploadLeavesTheOldDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (!c.content && !CanMakeSymlinks()) continue;  // kNoSymlinks
         std::filesystem::remove_all(U8Path(InputFolder()));
         std::filesystem::create_directories(U8Path(InputFolder()));
         std::filesystem::remove_all(U8Path(tree.DiskPath("pcb")));

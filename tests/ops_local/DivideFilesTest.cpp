@@ -4,6 +4,7 @@
 #include <fmt/printf.h>
 
 #include "LocalOpsFixture.h"
+#include "support/SystemTraits.h"
 
 namespace fendrel::test {
 namespace {
@@ -73,14 +74,15 @@ TEST_F(DivideFilesTest, LogsInOrderAndReplacesAnEarlierRunsFiles) {
 }
 
 TEST_F(DivideFilesTest, ReportsACopyThatFails) {
-    std::filesystem::create_symlink(U8Path(temp / "nowhere.pdf"), U8Path(inputs.inputFolder + "/broken.pdf"));
+    if (!CanMakeSymlinks()) GTEST_SKIP() << kNoSymlinks;
+    std::filesystem::create_symlink(U8Path(temp / "nowhere.pdf"), U8Path(Native(inputs.inputFolder + "/broken.pdf")));
     AddInput("good.pdf");
 
     ops::DivideFiles(inputs, log);
 
     const std::string folder = Out("文件分类工具第1到50文件夹/");
     const std::string line =
-        "  @★★★复制文件失败【" + inputs.inputFolder + "/broken.pdf】→【" + folder + "broken.pdf】" + MissingReason();
+        "  @★★★复制文件失败【" + Native(inputs.inputFolder + "/broken.pdf") + "】→【" + folder + "broken.pdf】" + MissingReason();
     EXPECT_EQ(log.errors, std::vector<std::string>{line});
     EXPECT_TRUE(log.Logged(line));
     EXPECT_TRUE(log.Logged("  @执行复制PDF文件小计数【2】个"));  // the count still counts files found

@@ -29,7 +29,7 @@ protected:
     }
 
     /// Creates a file in the input folder whose content is its own name, so copies can be traced.
-    void AddInput(const std::string& name) { WriteFile(inputs.inputFolder + "/" + name, name); }
+    void AddInput(const std::string& name) { WriteFile(Native(inputs.inputFolder + "/" + name), name); }
 
     /// Names inside a folder, sorted; empty when the folder is missing.
     static std::vector<std::string> NamesIn(const std::string& folder) {
@@ -40,7 +40,7 @@ protected:
         return names;
     }
 
-    std::string Out(const std::string& relative) const { return inputs.outputFolder + "/" + relative; }
+    std::string Out(const std::string& relative) const { return Native(inputs.outputFolder + "/" + relative); }
 
     TempDir temp;
     ops::OperationInputs inputs;

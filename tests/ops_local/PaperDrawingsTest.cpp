@@ -18,7 +18,7 @@ protected:
         AddInput("S/deeper/D.PDF");  // two levels down: not visited
         AddInput("T/T1.pdf");
     }
-    std::string Target() const { return inputs.outputFolder + "/纸质图纸文件夹/"; }
+    std::string Target() const { return Native(inputs.outputFolder + "/纸质图纸文件夹/"); }
 };
 
 TEST_F(PaperDrawingsTest, GathersLooseFilesAndPdfsOneLevelDown) {
@@ -27,8 +27,8 @@ TEST_F(PaperDrawingsTest, GathersLooseFilesAndPdfsOneLevelDown) {
     EXPECT_EQ(NamesIn(Target()), (std::vector<std::string>{"S1.PDF", "T1.pdf", "X.dwg", "Y.PDF"}));
     EXPECT_EQ(log.log, (std::vector<std::string>{
                            "[start]", "  @复制文件【" + Target() + "】", "  @遍历文件类型：【PDF】",
-                           "  @检索文件夹【1】个【" + inputs.inputFolder + "/S】",
-                           "  @检索文件夹【1】个【" + inputs.inputFolder + "/T】",
+                           "  @检索文件夹【1】个【" + Native(inputs.inputFolder + "/S") + "】",
+                           "  @检索文件夹【1】个【" + Native(inputs.inputFolder + "/T") + "】",
                            "  @复制文件4个【" + Target() + "】", "  @共计个数【4】个【PDF】", "[end]", "[separator]"}));
     EXPECT_TRUE(log.errors.empty());
 }
@@ -36,8 +36,8 @@ TEST_F(PaperDrawingsTest, GathersLooseFilesAndPdfsOneLevelDown) {
 TEST_F(PaperDrawingsTest, SecondRunCollectsOnlyWhatIsNewAndReportsADifferentFileUnderAName) {
     ops::CollectPaperDrawings(inputs, log);
     log = RecordingLogSink();
-    WriteFile(inputs.inputFolder + "/Z.PDF", "new");
-    WriteFile(inputs.inputFolder + "/T/T1.pdf", "changed since the first run");
+    WriteFile(Native(inputs.inputFolder + "/Z.PDF"), "new");
+    WriteFile(Native(inputs.inputFolder + "/T/T1.pdf"), "changed since the first run");
 
     ops::CollectPaperDrawings(inputs, log);
 
@@ -45,13 +45,13 @@ TEST_F(PaperDrawingsTest, SecondRunCollectsOnlyWhatIsNewAndReportsADifferentFile
     EXPECT_EQ(ReadFile(Target() + "Z.PDF"), "new");
     EXPECT_EQ(ReadFile(Target() + "T1.pdf"), "T/T1.pdf") << "a collected drawing is never replaced";
     // The three unchanged files are collected already: no line, and not counted as copies.
-    const std::string taken = "  @★★★文件已存在未复制【" + inputs.inputFolder + "/T/T1.pdf】→【" + Target() + "T1.pdf】";
+    const std::string taken = "  @★★★文件已存在未复制【" + Native(inputs.inputFolder + "/T/T1.pdf") + "】→【" + Target() + "T1.pdf】";
     EXPECT_EQ(log.errors, std::vector<std::string>{taken});
     EXPECT_TRUE(log.failed) << "a different file under a collected name still needs the user";
     EXPECT_EQ(log.log, (std::vector<std::string>{
                            "[start]", "  @复制文件【" + Target() + "】", "  @遍历文件类型：【PDF】",
-                           "  @检索文件夹【0】个【" + inputs.inputFolder + "/S】", taken,
-                           "  @检索文件夹【1】个【" + inputs.inputFolder + "/T】", "  @复制文件2个【" + Target() + "】",
+                           "  @检索文件夹【0】个【" + Native(inputs.inputFolder + "/S") + "】", taken,
+                           "  @检索文件夹【1】个【" + Native(inputs.inputFolder + "/T") + "】", "  @复制文件2个【" + Target() + "】",
                            "  @已存在相同文件3个，未重复复制", "  @共计个数【2】个【PDF】", "[end]", "[separator]"}));
 }
 
@@ -69,27 +69,27 @@ TEST_F(PaperDrawingsTest, TheTargetInsideTheInputIsKnownHoweverItIsSpelled) {
                                 [](const std::string& line) { return line.starts_with("  @检索文件夹"); }),
                   2);
     }
-    EXPECT_EQ(NamesIn(inputs.inputFolder + "/纸质图纸文件夹"), (std::vector<std::string>{"S1.PDF", "T1.pdf", "X.dwg", "Y.PDF"}));
+    EXPECT_EQ(NamesIn(Native(inputs.inputFolder + "/纸质图纸文件夹")), (std::vector<std::string>{"S1.PDF", "T1.pdf", "X.dwg", "Y.PDF"}));
 }
 
 TEST_F(PaperDrawingsTest, ACopyKeepsTheDrawingsDate) {
     const auto date = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
-    std::filesystem::last_write_time(U8Path(inputs.inputFolder + "/S/S1.PDF"), date);
+    std::filesystem::last_write_time(U8Path(Native(inputs.inputFolder + "/S/S1.PDF")), date);
     ops::CollectPaperDrawings(inputs, log);
     EXPECT_EQ(std::filesystem::last_write_time(U8Path(Target() + "S1.PDF")), date);
 }
 
 TEST_F(PaperDrawingsTest, AnUnreadableSubFolderFailsTheRunAndTheOthersAreCollected) {
     if (!UnreadableFolder::Possible()) GTEST_SKIP() << "Wine keeps no access rights on folders";
-    UnreadableFolder guard(inputs.inputFolder + "/S", temp.path());
+    UnreadableFolder guard(Native(inputs.inputFolder + "/S"), temp.path());
     ASSERT_TRUE(guard.Holds());
 
     ops::CollectPaperDrawings(inputs, log);
 
-    const std::string line = "  @★★★文件夹无法读取【" + inputs.inputFolder + "/S】：" +
+    const std::string line = "  @★★★文件夹无法读取【" + Native(inputs.inputFolder + "/S") + "】：" +
                              std::make_error_code(std::errc::permission_denied).message();
     EXPECT_EQ(log.errors, std::vector<std::string>{line});
-    EXPECT_TRUE(log.Logged("  @检索文件夹【0】个【" + inputs.inputFolder + "/S】"));
+    EXPECT_TRUE(log.Logged("  @检索文件夹【0】个【" + Native(inputs.inputFolder + "/S") + "】"));
     EXPECT_TRUE(log.Logged("  @共计个数【3】个【PDF】"));
 }
 

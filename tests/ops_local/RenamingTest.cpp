@@ -55,7 +55,7 @@ TEST_F(LocalOpsTest, RenameToDrawingNumbersCopiesUnderTheNumber) {
 
     EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"ZX-0815.dxf", "ZX-0816.dxf", "支架-01.dxf"}));
     EXPECT_EQ(ReadFile(target + "ZX-0815.dxf"), "P12345_7_ZX-0815_Q235_3.DXF");
-    const std::string taken = "  @★★★文件已存在未复制【" + inputs.inputFolder + "/P12345_9_ZX-0815_Q345_2.DXF】→【" +
+    const std::string taken = "  @★★★文件已存在未复制【" + Native(inputs.inputFolder + "/P12345_9_ZX-0815_Q345_2.DXF") + "】→【" +
                               target + "ZX-0815.dxf】";
     EXPECT_EQ(log.log, (std::vector<std::string>{
                            "[start]", "  @遍历文件【" + inputs.inputFolder + "】", "  @保存文件【" + target + "】",

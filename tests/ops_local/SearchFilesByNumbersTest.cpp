@@ -4,6 +4,7 @@
 
 #include "LocalOpsFixture.h"
 #include "text/StringHelpers.h"
+#include "support/SystemTraits.h"
 
 namespace fendrel::test {
 namespace {
@@ -83,7 +84,7 @@ TEST(SplitNumberList, OneEntryPerLine) {
 
 class SearchFilesByNumbersTest : public LocalOpsTest {
 protected:
-    std::string Target() const { return inputs.outputFolder + "/获取指定文件/"; }
+    std::string Target() const { return Native(inputs.outputFolder + "/获取指定文件/"); }
 };
 
 TEST_F(SearchFilesByNumbersTest, CopiesTheFirstMatchPerNumberAndReportsTheRest) {
@@ -158,10 +159,11 @@ TEST_F(SearchFilesByNumbersTest, EmptyListStopsBeforeTouchingTheTarget) {
 }
 
 TEST_F(SearchFilesByNumbersTest, ReportsACopyThatFails) {
-    std::filesystem::create_symlink(U8Path(temp / "nowhere.pdf"), U8Path(inputs.inputFolder + "/ZX-1.PDF"));
+    if (!CanMakeSymlinks()) GTEST_SKIP() << kNoSymlinks;
+    std::filesystem::create_symlink(U8Path(temp / "nowhere.pdf"), U8Path(Native(inputs.inputFolder + "/ZX-1.PDF")));
     inputs.numberList = "ZX-1";
     ops::SearchFilesByNumbers(inputs, log);
-    EXPECT_EQ(log.errors, std::vector<std::string>{"  @★★★复制文件失败【" + inputs.inputFolder + "/ZX-1.PDF】→【" +
+    EXPECT_EQ(log.errors, std::vector<std::string>{"  @★★★复制文件失败【" + Native(inputs.inputFolder + "/ZX-1.PDF") + "】→【" +
                                                    Target() + "ZX-1.PDF】" + MissingReason()});
     EXPECT_TRUE(log.Logged("  @复制文件1个【" + Target() + "】"));
     EXPECT_TRUE(NamesIn(Target()).empty());

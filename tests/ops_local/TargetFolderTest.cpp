@@ -5,6 +5,7 @@
 #include "ops/local/LocalCopy.h"
 #include "support/UnreadableFolder.h"
 #include "ops/Catalogue.h"
+#include "support/SystemTraits.h"
 
 namespace fendrel::test {
 namespace {
@@ -46,37 +47,39 @@ protected:
 };
 
 TEST_F(TargetFolderTest, ATargetThatIsTheInputFolderIsNotEmptied) {
+    if (!CanMakeSymlinks()) GTEST_SKIP() << kNoSymlinks;
     for (const TargetRun& r : kTargetRuns) {
         if (!r.emptiesTarget) continue;
         SCOPED_TRACE(r.operation);
         TempDir run;
         inputs.outputFolder = run / "out";
         // The input folder is the target, reached through another spelling of the output folder.
-        std::filesystem::create_directories(U8Path(inputs.outputFolder + "/" + r.folder));
+        std::filesystem::create_directories(U8Path(Native(inputs.outputFolder + "/") + r.folder));
         std::filesystem::create_directory_symlink(U8Path(inputs.outputFolder), U8Path(run / "alias"));
         inputs.inputFolder = run / "alias/" + r.folder;
-        WriteFile(inputs.inputFolder + "/ZX-1.PDF", "drawing");
+        WriteFile(Native(inputs.inputFolder + "/ZX-1.PDF"), "drawing");
 
         const std::string target = Run(r);
 
         const std::string line = "  @★★★输出文件夹与输入文件夹相同【" + target + "】";
         EXPECT_EQ(log.log, EndedBy(r, target, line));
         EXPECT_EQ(log.errors, std::vector<std::string>{line});
-        EXPECT_EQ(ReadFile(inputs.inputFolder + "/ZX-1.PDF"), "drawing");
+        EXPECT_EQ(ReadFile(Native(inputs.inputFolder + "/ZX-1.PDF")), "drawing");
     }
 }
 
 TEST_F(TargetFolderTest, ATargetThatIsALinkIsNotEmptied) {
+    if (!CanMakeSymlinks()) GTEST_SKIP() << kNoSymlinks;
     for (const TargetRun& r : kTargetRuns) {
         if (!r.emptiesTarget) continue;
         SCOPED_TRACE(r.operation);
         TempDir run;
         inputs.inputFolder = run / "in";
         inputs.outputFolder = run / "out";
-        WriteFile(inputs.inputFolder + "/ZX-1.PDF", "drawing");
+        WriteFile(Native(inputs.inputFolder + "/ZX-1.PDF"), "drawing");
         WriteFile(run / "elsewhere/keep.PDF", "kept");
         std::filesystem::create_directories(U8Path(inputs.outputFolder));
-        std::filesystem::create_directory_symlink(U8Path(run / "elsewhere"), U8Path(inputs.outputFolder + "/" + r.folder));
+        std::filesystem::create_directory_symlink(U8Path(run / "elsewhere"), U8Path(Native(inputs.outputFolder + "/") + r.folder));
 
         const std::string target = Run(r);
 

@@ -1,6 +1,7 @@
 #include "ops/station/LaserDistribution.h"
 
 #include "StationFixture.h"
+#include "support/SystemTraits.h"
 
 namespace fendrel::test {
 namespace {
@@ -88,6 +89,7 @@ struct ModeCase {
 constexpr ModeCase kModes[] = {{.name = "full", .mode = 0}, {.name = "incremental", .mode = 1}};
 
 TEST_F(LaserDistributionTest, AnUnreadableNameFailsOnlyItsEntryAndCutUploadsGo) {
+    if (!CanWriteNonTextNames()) GTEST_SKIP() << kNoNonTextNames;
     PutLocal("P12345_1_ZX-1_Q235_1.DXF", "new");
     for (const ModeCase& c : kModes) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "StationFixture.h"
+#include "support/SystemTraits.h"
 
 namespace fendrel::test {
 namespace {
@@ -32,8 +33,8 @@ TEST_F(LaserFetchTest, FetchesEachDrawingOnceUnderItsNumber) {
     const std::string folder = local / "out/P12345";
     for (const std::string& line :
          {"  @保存激光文件【" + folder + "】", std::string("  @遍历文件类型【DXF】"), std::string("  @计划获取【5】个文件"),
-          std::string("  @下载中，请稍后..."), "  @[1]获取成功【" + folder + "/ZX-0815.dxf】",
-          "  @[2]获取成功【" + folder + "/支架-甲.dxf】", "  @已获取【2】个文件【" + folder + "/】"})
+          std::string("  @下载中，请稍后..."), "  @[1]获取成功【" + Native(folder + "/ZX-0815.dxf") + "】",
+          "  @[2]获取成功【" + Native(folder + "/支架-甲.dxf") + "】", "  @已获取【2】个文件【" + Native(folder + "/") + "】"})
         EXPECT_TRUE(run.Logged(line)) << line;
     const std::string shared = "激光文件@★★★[1]获取失败【P12345_4_ZX-0815_Q235_9.DXF】与【P12345_3_ZX-0815_Q235_2.DXF】图号【ZX-0815】相同";
     ASSERT_EQ(run.errors.size(), 2u);
@@ -45,15 +46,16 @@ TEST_F(LaserFetchTest, FetchesEachDrawingOnceUnderItsNumber) {
     EXPECT_EQ(run.counts.succeeded, 2);
     EXPECT_EQ(run.counts.failed, 2);
     ASSERT_EQ(run.fetched.size(), 2u);
-    EXPECT_EQ(run.fetched[0].second, folder + "/ZX-0815.dxf");
-    EXPECT_EQ(run.fetched[1].second, folder + "/支架-甲.dxf");
+    EXPECT_EQ(run.fetched[0].second, Native(folder + "/ZX-0815.dxf"));
+    EXPECT_EQ(run.fetched[1].second, Native(folder + "/支架-甲.dxf"));
 
     EXPECT_EQ(LocalNames(folder), (Names{"ZX-0815.dxf", "keep", "支架-甲.dxf"}));
-    EXPECT_EQ(ReadFile(folder + "/ZX-0815.dxf"), "first 0815");
-    EXPECT_EQ(ReadFile(folder + "/keep/inner.txt"), "sub-folders stay");
+    EXPECT_EQ(ReadFile(Native(folder + "/ZX-0815.dxf")), "first 0815");
+    EXPECT_EQ(ReadFile(Native(folder + "/keep/inner.txt")), "sub-folders stay");
 }
 
 TEST_F(LaserFetchTest, AnUnreadableNameOrACutUploadFailsOnlyItsEntry) {
+    if (!CanWriteNonTextNames()) GTEST_SKIP() << kNoNonTextNames;
     PutRemoteFile(server, "P12345/P12345_1_ZX-1_Q235_1.DXF", "one");
     PutRawRemoteFile(server, "P12345", "P12345_2_\xff\xfe_Q235_1.DXF", "not GBK");
     PutRemoteFile(server, "P12345/P12345_3_ZX-3_Q235_1.DXF.tmp", "part of thr");
@@ -97,7 +99,7 @@ TEST_F(LaserFetchTest, ANumberNtfsWouldReadAsAStreamOrADeviceIsNotFetched) {
 
     const std::string folder = local / "out/P12345";
     EXPECT_EQ(LocalNames(folder), (Names{"ZX-1001.dxf"}));
-    EXPECT_EQ(ReadFile(folder + "/ZX-1001.dxf"), "the drawing");
+    EXPECT_EQ(ReadFile(Native(folder + "/ZX-1001.dxf")), "the drawing");
     EXPECT_EQ(run.counts.succeeded, 1);
     EXPECT_EQ(run.counts.failed, 4);
     ASSERT_EQ(run.errors.size(), 4u);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "StationFixture.h"
+#include "support/SystemTraits.h"
 
 namespace fendrel::test {
 namespace {
@@ -63,6 +64,7 @@ TEST_F(StationChecksTest, StationFileCheckGivesAnAllClearOnlyForAFolderItRead) {
         Names pairs;
         Names lines;  // also logged
         bool allClear;
+        bool nonTextName = false;
     };
     const std::string pairOf0815 =
         "  @FTP端文件图号【ZX-0815】文件名【P12345_1_ZX-0815_A_1.DXF】【P12345_2_ZX-0815_B_1.DXF】一样";
@@ -85,7 +87,8 @@ TEST_F(StationChecksTest, StationFileCheckGivesAnAllClearOnlyForAFolderItRead) {
              },
          .pairs = {},
          .lines = {"  @★★★FTP端有【1】个文件名未能读取，未能确认图号无重复！"},
-         .allClear = false},
+         .allClear = false,
+         .nonTextName = true},
         {.name = "a cut upload beside its drawing",
          .layOut =
              [](const RealFtpServer& s, const std::string& folder) {
@@ -99,6 +102,7 @@ TEST_F(StationChecksTest, StationFileCheckGivesAnAllClearOnlyForAFolderItRead) {
     int project = 200000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.nonTextName && !CanWriteNonTextNames()) continue;  // kNoNonTextNames
         const std::string code = "P" + std::to_string(++project);
         c.layOut(server, code);
         RecordingRunContext run;

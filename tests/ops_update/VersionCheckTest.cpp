@@ -1,7 +1,6 @@
 // The version check end to end against a real FTP server holding an update store.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "support/ControlSocketDecorator.h"
 #include "support/RealFtpServer.h"
+#include "support/SystemTraits.h"
 #include "support/TempDir.h"
 
 namespace fendrel::test {
@@ -30,7 +30,8 @@ using ::testing::HasSubstr;
 constexpr const char* kSeparator = "[separator]";
 const std::string kProgramBytes = "the new program\n";
 // Started by the check in place of the updater: it leaves a note beside itself and ends.
-const std::string kUpdaterScript = "#!/bin/sh\necho ran > \"$(dirname \"$0\")/updater.ran\"\n";
+// A program of this system that leaves "updater.ran" beside itself when it runs.
+const std::string kUpdaterProgram = ReadFile(FENDREL_UPDATER_STANDIN);
 
 std::string Sha256Hex(std::string_view bytes) {
     std::string hex;
@@ -54,7 +55,7 @@ protected:
         std::filesystem::create_directories(U8Path(store("upload")));
         Publish("321");
         WriteFile(store("update/" + std::string(kPublishedProgramName)), kProgramBytes);
-        WriteFile(store("update/" + std::string(kUpdaterName)), kUpdaterScript);
+        WriteFile(store("update/" + std::string(kUpdaterName)), kUpdaterProgram);
         SetInstalled("321");
 
         inputs.programDirectory = program.path();
@@ -117,12 +118,10 @@ TEST_F(VersionCheck, AnyDifferentPublishedVersionInstallsIt) {
         EXPECT_THAT(run.statuses, ElementsAre("启动", "在线", "更新"));
         EXPECT_FALSE(run.failed);
         EXPECT_EQ(ReadFile(program / kNewProgramName), kProgramBytes);
-        EXPECT_EQ(ReadFile(program / kUpdaterName), kUpdaterScript);
+        EXPECT_EQ(ReadFile(program / kUpdaterName), kUpdaterProgram);
         EXPECT_EQ(Installed(), c.published);
         EXPECT_TRUE(WaitForFile(program / "updater.ran")) << "the updater was started from the program directory";
-        struct stat st {};
-        ASSERT_EQ(::stat((program / kNewProgramName).c_str(), &st), 0);
-        EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "a downloaded program gets its run bit";
+        EXPECT_TRUE(MayRun(program / kNewProgramName)) << "a downloaded program gets its run bit";
     }
 }
 

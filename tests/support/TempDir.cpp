@@ -1,11 +1,13 @@
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/FileSystem.h"
 #include "support/Utf8Path.h"
 
 namespace fendrel::test {
@@ -30,7 +32,12 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(U8Path(path_), ec);
 }
 
-std::string TempDir::operator/(const std::string& name) const { return path_ + "/" + name; }
+std::string TempDir::operator/(const std::string& name) const { return Native(path_ + "/" + name); }
+
+std::string Native(std::string path) {
+    std::replace(path.begin(), path.end(), '/', platform::kPathSeparator);
+    return path;
+}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     const std::filesystem::path file = U8Path(path);

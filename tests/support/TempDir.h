@@ -15,12 +15,17 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
-    /// path() + "/" + name
+    /// path() and name joined as the program joins them on this system (see Native).
     std::string operator/(const std::string& name) const;
 
 private:
     std::string path_;
 };
+
+/// A local path written the tests' way, with "/" between names, as the program writes it on
+/// this system: a Windows program separates with "\\". Expectations of the paths in log lines
+/// go through it.
+std::string Native(std::string path);
 
 /// The name of a folder entry as UTF-8, as the program names files on every system (a Windows
 /// path's narrow form would be in the ANSI code page instead).

@@ -33,7 +33,7 @@ std::string TagOf(const std::filesystem::path& path) {
 std::filesystem::path logPath;
 std::string tag;
 
-void Note(const std::string& line) { std::ofstream(logPath, std::ios::app) << line << '\n'; }
+void Note(const std::string& line) { std::ofstream(logPath, std::ios::app | std::ios::binary) << line << '\n'; }
 
 LRESULT CALLBACK StandInWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CLOSE) {
