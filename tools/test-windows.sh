@@ -67,11 +67,17 @@ wine cmd /c exit >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 echo "== test suite under Wine"
+# What the tests' temporary folders keep that a Windows program cannot remove: names with '<'
+# or ':' that the Linux FTP server made for them.
+leftovers() { rm -rf "$WINEPREFIX"/drive_c/users/*/Temp/fendrel-test-*; }
 if [ -n "${FENDREL_WINE_ONLY:-}" ]; then
-    (cd "$build" && ctest --output-on-failure --timeout 600 -j 2 -R "$FENDREL_WINE_ONLY")
-    exit 0
+    status=0
+    (cd "$build" && ctest --output-on-failure --timeout 600 -j 2 -R "$FENDREL_WINE_ONLY") || status=$?
+    leftovers
+    exit $status
 fi
-(cd "$build" && ctest --output-on-failure --timeout 600 -j 2)
+(cd "$build" && ctest --output-on-failure --timeout 600 -j 2) || { leftovers; exit 1; }
+leftovers
 
 echo "== headless tour with Fendrel.exe under Wine"
 wrapper="$build/fendrel-under-wine"

@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs the whole test suite; then
 # builds the suite (without the Qt window) under ThreadSanitizer and under AddressSanitizer with
-# UndefinedBehaviorSanitizer and runs it again; then cross-builds the Windows programs, their
-# tests and the installer with warnings as errors. FENDREL_WINE_TESTS=1 runs that suite under Wine
-# as well (tools/test-windows.sh); it is not yet part of the default pass, because that suite is
-# not yet green under Wine. FENDREL_SANITIZE=0 skips the sanitizer passes,
-# FENDREL_WINDOWS=0 the Windows pass.
+# UndefinedBehaviorSanitizer and runs it again; then the Windows pass (tools/test-windows.sh):
+# cross-builds the Windows programs, their tests and the installer with warnings as errors and
+# runs the suite and the headless tour under Wine. FENDREL_SANITIZE=0 skips the sanitizer passes,
+# FENDREL_WINDOWS=0 the Windows pass. Each pass says how long it took.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FENDREL_BUILD_DIR:-$root/build}"
 "$root/tools/install-deps.sh"
 
 run_suite() {  # build-dir, cmake options...
-    local dir="$1"
+    local dir="$1" started=$SECONDS
     shift
     FENDREL_BUILD_DIR="$dir" "$root/tools/build.sh" -DFENDREL_WERROR=ON "$@"
     (cd "$dir" && ctest --output-on-failure --timeout 600 -j 2)
+    local took=$((SECONDS - started))
+    echo "== $(basename "$dir"): built and tested in $((took / 60)) min $((took % 60)) s"
 }
 
 echo "== test suite"
@@ -32,10 +33,5 @@ if [ "${FENDREL_SANITIZE:-1}" != "0" ]; then
 fi
 
 if [ "${FENDREL_WINDOWS:-1}" != "0" ]; then
-    if [ "${FENDREL_WINE_TESTS:-0}" = "1" ]; then
-        "$root/tools/test-windows.sh"
-    else
-        echo "== Windows build (the suite under Wine: FENDREL_WINE_TESTS=1)"
-        "$root/tools/build-windows.sh" -DFENDREL_WERROR=ON
-    fi
+    "$root/tools/test-windows.sh"
 fi

@@ -11,6 +11,7 @@
 #include "DocumentServerFixture.h"
 #include "LaunchRecorder.h"
 #include "app/Settings.h"
+#include "support/SystemTraits.h"
 
 namespace fendrel::test {
 namespace {
@@ -103,7 +104,9 @@ TEST_F(Attachments, NamesWithoutAnAcceptedExtensionAreSkipped) {
 
     const Lines body = Body(run);
     const Lines scan(body.begin() + 2, body.begin() + 6);
-    EXPECT_EQ(scan, (Lines{"  3文件：【file_0_9901.mp4】", "  2文件：【】", "  1文件：【README】", "  2文件：【INI】"}));
+    // Where the system drops the trailing dot, "odd." is a name without a dot like README.
+    const std::string odd = NamesKeepATrailingDot() ? "  2文件：【】" : "  1文件：【odd】";
+    EXPECT_EQ(scan, (Lines{"  3文件：【file_0_9901.mp4】", odd, "  1文件：【README】", "  2文件：【INI】"}));
     EXPECT_EQ(tree.Names("task"), (Lines{"file_0_9901.mp4", "task_cnt_9901.ini"}));
 }
 

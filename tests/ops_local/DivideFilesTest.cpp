@@ -50,7 +50,7 @@ TEST_F(DivideFilesTest, FillsFoldersOfFiftyAtTheBounds) {
         std::sort(expectedFolders.begin(), expectedFolders.end());
         EXPECT_EQ(NamesIn(inputs.outputFolder), expectedFolders);
         ASSERT_GE(log.log.size(), 5u);
-        EXPECT_EQ(log.log.end()[-4], fmt::sprintf(c.lastLine, inputs.outputFolder));
+        EXPECT_EQ(log.log.end()[-4], Native(fmt::sprintf(c.lastLine, inputs.outputFolder)));
         EXPECT_EQ(log.log.end()[-3], c.subtotal);
         EXPECT_TRUE(log.errors.empty());
     }

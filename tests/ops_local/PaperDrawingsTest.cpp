@@ -73,8 +73,12 @@ TEST_F(PaperDrawingsTest, TheTargetInsideTheInputIsKnownHoweverItIsSpelled) {
 }
 
 TEST_F(PaperDrawingsTest, ACopyKeepsTheDrawingsDate) {
-    const auto date = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
-    std::filesystem::last_write_time(U8Path(Native(inputs.inputFolder + "/S/S1.PDF")), date);
+    const auto source = U8Path(Native(inputs.inputFolder + "/S/S1.PDF"));
+    // Compared with the date the file system kept, which may be coarser than the one asked for
+    // (whole seconds through the Windows C library).
+    std::filesystem::last_write_time(source, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    const auto date = std::filesystem::last_write_time(source);
+    ASSERT_LT(date, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 399));
     ops::CollectPaperDrawings(inputs, log);
     EXPECT_EQ(std::filesystem::last_write_time(U8Path(Target() + "S1.PDF")), date);
 }

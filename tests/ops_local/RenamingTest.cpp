@@ -82,8 +82,8 @@ TEST_F(LocalOpsTest, HarnessRenameReportsTheSecondFileOfOneName) {
     const std::string target = Out("线束重命名指定文件/");
     EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"A.PDF", "B.PDF"}));
     EXPECT_EQ(ReadFile(target + "A.PDF"), "A -Model.PDF");  // first in folder order: ' ' sorts before '-'
-    EXPECT_EQ(log.errors, std::vector<std::string>{"  @★★★文件已存在未复制【" + inputs.inputFolder +
-                                                   "/A-Model.PDF】→【" + target + "A.PDF】"});
+    EXPECT_EQ(log.errors, std::vector<std::string>{"  @★★★文件已存在未复制【" + Native(inputs.inputFolder + "/A-Model.PDF") +
+                                                   "】→【" + target + "A.PDF】"});
     EXPECT_TRUE(log.Logged("  @共计[3]个文件，复制文件[3]个"));
     EXPECT_TRUE(log.Logged("  @保存文件【" + target + "】"));
 }

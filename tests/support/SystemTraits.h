@@ -9,6 +9,9 @@ namespace fendrel::test {
 /// True where the file system takes two names that differ only in case for one (Windows).
 bool FileNamesIgnoreCase();
 
+/// Whether a file name may end with a dot: Windows drops the dot, so "odd." is made as "odd".
+bool NamesKeepATrailingDot();
+
 /// Whether the tests can make symbolic links, their way to a name that cannot be opened or a
 /// second spelling of a folder: not on Windows, where mingw's library does not make them and
 /// the system asks for a privilege.

@@ -27,10 +27,24 @@ TempDir::TempDir() {
     throw std::runtime_error("no temporary folder could be made");
 }
 
-TempDir::~TempDir() {
+namespace {
+
+// Removes what it can and leaves the rest. Under Wine a test's folder can hold a name that a
+// Linux process made and the Windows file calls cannot address ('<' in it); mingw's remove_all
+// never returns from such a folder.
+void RemoveWhatCanBeRemoved(const std::filesystem::path& folder) {
     std::error_code ec;
-    std::filesystem::remove_all(U8Path(path_), ec);
+    for (std::filesystem::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        std::error_code ignored;
+        if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) RemoveWhatCanBeRemoved(entry->path());
+        else std::filesystem::remove(entry->path(), ignored);
+    }
+    std::filesystem::remove(folder, ec);
 }
+
+}  // namespace
+
+TempDir::~TempDir() { RemoveWhatCanBeRemoved(U8Path(path_)); }
 
 std::string TempDir::operator/(const std::string& name) const { return Native(path_ + "/" + name); }
 

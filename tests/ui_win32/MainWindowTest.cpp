@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -101,13 +102,58 @@ void AnswerNextFolderDialog(FolderDialogAnswer& answer) {
     SetTimer(nullptr, 0, 100, AnswerFolderDialog);
 }
 
+// The font block of an extended dialog template: after the fixed header, the menu, the class
+// and the caption (each a string or an ordinal), come points, weight, italic, character set and
+// the face name.
+struct TemplateFont {
+    std::uint16_t points = 0, weight = 0;
+    std::uint8_t italic = 0, charSet = 0;
+    std::wstring face;
+};
+
+TemplateFont FontOf(const DialogTemplateBytes& bytes) {
+    const auto* at = static_cast<const std::uint8_t*>(bytes.data()) + 26;
+    auto word = [&] {
+        std::uint16_t value = 0;
+        std::memcpy(&value, at, 2);
+        at += 2;
+        return value;
+    };
+    auto string = [&] {
+        std::wstring text;
+        for (std::uint16_t c = word(); c != 0; c = word()) text.push_back(static_cast<wchar_t>(c));
+        return text;
+    };
+    for (int field = 0; field < 2; ++field) {  // menu, class: 0, an ordinal, or a name
+        if (const std::uint16_t first = word(); first == 0xFFFF) word();
+        else if (first != 0) string();
+    }
+    string();  // the caption
+    TemplateFont font;
+    font.points = word();
+    font.weight = word();
+    font.italic = *at++;
+    font.charSet = *at++;
+    font.face = string();
+    return font;
+}
+
 TEST(Win32Window, BuildsEveryControlOfTheTemplateInPlaceAndInTabOrder) {
+    // The dialog font of the users' workstations, in the Chinese character set. Wine creates a
+    // template's font in the default character set whatever the template asks, so the live font
+    // is checked for its face and the character set in the template itself.
+    const TemplateFont asked = FontOf(WriteDialogTemplate(DialogTemplate()));
+    EXPECT_EQ(asked.points, kDialogFontPoints);
+    EXPECT_EQ(asked.weight, FW_NORMAL);
+    EXPECT_EQ(asked.italic, 0);
+    EXPECT_EQ(asked.charSet, GB2312_CHARSET);
+    EXPECT_EQ(asked.face, kDialogFontName);
+
     WindowFixture f;
     EXPECT_EQ(WindowText(f.Dialog()), "Fendrel");
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(f.Dialog(), WM_GETFONT, 0, 0)), sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, kDialogFontName);
-    EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
 
     RECT client{};
     GetClientRect(f.Dialog(), &client);
@@ -180,7 +226,7 @@ TEST(Win32Window, ArrowKeysWalkTheOperationListWhoseFocusSurvivesEachUpdate) {
     WindowFixture f;
     HWND list = f.Control(ids::kOperationList);
     f.Choose(ids::kOperationList, 6);
-    SetFocus(list);
+    f.Focus(ids::kOperationList);
     // Each selection update disables and re-enables the list; the next key must still reach it.
     for (int expected : {7, 8}) {
         f.PressKey(VK_DOWN);
@@ -191,18 +237,18 @@ TEST(Win32Window, ArrowKeysWalkTheOperationListWhoseFocusSurvivesEachUpdate) {
 
 TEST(Win32Window, EnterIsExecuteExceptInTheNumberListAndOnAButton) {
     WindowFixture f;
-    SetFocus(f.Control(ids::kNumberList));
+    f.Focus(ids::kNumberList);
     const int lines = f.ListCount(ids::kActivityLog);
     f.PressKey(VK_RETURN);
     EXPECT_EQ(f.ListCount(ids::kActivityLog), lines);
     EXPECT_EQ(f.model->GetControl(ids::kNumberList).text, "\r\n");
 
     // On a push button Enter presses that button.
-    SetFocus(f.Control(ids::kCopyId));
+    f.Focus(ids::kCopyId);
     f.PressKey(VK_RETURN);
     EXPECT_EQ(f.LastLine(ids::kActivityLog).rfind("已复制到剪贴板-[", 0), 0u);
 
-    SetFocus(f.Control(ids::kOperationList));
+    f.Focus(ids::kOperationList);
     f.PressKey(VK_RETURN);
     EXPECT_EQ(f.LastLine(ids::kActivityLog), "不能执行！【16】");
 }

@@ -80,6 +80,11 @@ void WindowFixture::Choose(int id, int row) {
     Settle();
 }
 
+void WindowFixture::Focus(int id) {
+    SendMessageW(Dialog(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(id)), TRUE);
+    Settle();
+}
+
 void WindowFixture::Click(int id) {
     SendMessageW(Control(id), BM_CLICK, 0, 0);
     if (window->IsOpen()) Settle();

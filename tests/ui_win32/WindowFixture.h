@@ -47,6 +47,9 @@ public:
     bool WaitFor(const std::function<bool()>& done);
     /// A key as the keyboard gives it: posted to the control with the focus, then handled.
     void PressKey(WPARAM virtualKey);
+    /// Moves the focus as Tab or a click does: through the dialog manager, so that the default
+    /// button follows it (a push button with the focus is the one Enter presses).
+    void Focus(int id);
     /// The user picks a row of a list or drop-down, as a click does.
     void Choose(int id, int row);
     void Click(int id);

@@ -98,6 +98,7 @@ INT_PTR CALLBACK MainWindow::DialogProc(HWND dialog, UINT message, WPARAM wParam
         self->controls_.clear();
         self->widestLine_.clear();
         self->focusWhileDisabled_ = nullptr;
+        self->parkedOn_ = nullptr;
         return FALSE;
     default:
         return FALSE;
@@ -273,7 +274,7 @@ void MainWindow::ShowSelection(int id) {
 
 bool MainWindow::FocusParked() const {
     HWND focus = GetFocus();
-    return focus == nullptr || focus == dialog_;
+    return focus == nullptr || focus == dialog_ || focus == parkedOn_ || !IsWindowEnabled(focus);
 }
 
 void MainWindow::FocusControl(HWND control) {
@@ -288,15 +289,14 @@ void MainWindow::ShowEnabled(int id) {
     if (!enabled && GetFocus() == window) {
         focusWhileDisabled_ = window;
         SetFocus(dialog_);
+        parkedOn_ = GetFocus();
     }
     EnableWindow(window, enabled ? TRUE : FALSE);
     if (!enabled || !focusWhileDisabled_ || !FocusParked()) return;
-    if (focusWhileDisabled_ == window) {
+    if (focusWhileDisabled_ == window || (id == ids::kOperationList && !IsWindowEnabled(focusWhileDisabled_))) {
         FocusControl(window);
         focusWhileDisabled_ = nullptr;
-    } else if (id == ids::kOperationList && !IsWindowEnabled(focusWhileDisabled_)) {
-        FocusControl(window);
-        focusWhileDisabled_ = nullptr;
+        parkedOn_ = nullptr;
     }
 }
 

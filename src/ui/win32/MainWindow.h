@@ -72,6 +72,10 @@ private:
     /// a button the user never went to. It comes back when the control does, or goes to the
     /// operation list when that comes back first and the control stays disabled.
     HWND focusWhileDisabled_ = nullptr;
+    /// Where the dialog put the focus when it was parked: a dialog that gets the focus hands it
+    /// on to the control that had it last or to its first tab stop (Wine does), so the focus is
+    /// still parked while it stays there.
+    HWND parkedOn_ = nullptr;
 };
 
 }  // namespace fendrel::ui::win32

@@ -9,6 +9,8 @@ namespace fendrel::test {
 
 bool FileNamesIgnoreCase() { return false; }
 
+bool NamesKeepATrailingDot() { return true; }
+
 bool CanMakeSymlinks() { return true; }
 
 bool CanWriteNonTextNames() { return true; }

@@ -11,6 +11,8 @@ namespace fendrel::test {
 
 bool FileNamesIgnoreCase() { return true; }
 
+bool NamesKeepATrailingDot() { return false; }
+
 bool CanMakeSymlinks() { return false; }
 
 bool CanWriteNonTextNames() { return false; }
