@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -450,6 +452,97 @@ TEST(MainWindow, EscapeClosesTheWindow) {
     EXPECT_EQ(f.window->result(), QDialog::Rejected);
 }
 
+// A user tells the operations apart by their labels, often by their last characters (上传 or
+// 下载): every label shows whole from its start, never cut with "…"; one wider than the list
+// scrolls into view sideways, and the item shows its full label when the pointer rests on it.
+TEST(MainWindow, OperationLabelsShowWholeAndScrollSideways) {
+    WindowFixture f;
+    QListWidget* list = f.List(ids::kOperationList);
+    ASSERT_EQ(list->count(), 35);
+    QTest::qWait(50);  // the list lays its lines out on the next turn
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    const QFontMetrics metrics = list->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        SCOPED_TRACE(item->text().toStdString());
+        const int width = metrics.horizontalAdvance(item->text());
+        widest = std::max(widest, width);
+        EXPECT_GE(list->visualItemRect(item).width(), width);
+        EXPECT_EQ(item->toolTip(), item->text());
+    }
+    ASSERT_GT(widest, list->viewport()->width()) << "no label is wider than the list in this font";
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+}
+
+// Pictures of the list scrolled to each of its parts, laid out as they are scrolled to (down the
+// rows, across the width) in one image. Returns the rows that some part shows whole, top to
+// bottom and from the start of the label to its end.
+std::set<int> SaveListParts(QListWidget* list, const QString& path) {
+    QScrollBar* down = list->verticalScrollBar();
+    QScrollBar* across = list->horizontalScrollBar();
+    auto positions = [](QScrollBar* bar) {
+        std::vector<int> at;
+        for (int v = bar->minimum(); v < bar->maximum(); v += std::max(1, bar->pageStep())) at.push_back(v);
+        at.push_back(bar->maximum());
+        return at;
+    };
+    const std::vector<int> rows = positions(down), columns = positions(across);
+    const QSize tile = list->size();
+    QImage picture(tile.width() * static_cast<int>(columns.size()), tile.height() * static_cast<int>(rows.size()),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    std::set<int> shownWhole;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            down->setValue(rows[r]);
+            across->setValue(columns[c]);
+            QApplication::processEvents();
+            painter.drawPixmap(static_cast<int>(c) * tile.width(), static_cast<int>(r) * tile.height(), list->grab());
+            const QRect visible = list->viewport()->rect();
+            for (int row = 0; row < list->count(); ++row) {
+                QRect text = list->visualItemRect(list->item(row));
+                text.setWidth(list->fontMetrics().horizontalAdvance(list->item(row)->text()));
+                if (visible.top() <= text.top() && text.bottom() <= visible.bottom() && visible.left() <= text.left())
+                    shownWhole.insert(row);
+                // The end of a long label is shown in the part scrolled fully to the right.
+                if (c + 1 == columns.size() && visible.top() <= text.top() && text.bottom() <= visible.bottom() &&
+                    text.right() <= visible.right())
+                    shownWhole.insert(1000 + row);
+            }
+        }
+    }
+    painter.end();
+    down->setValue(down->minimum());
+    across->setValue(across->minimum());
+    picture.save(path);
+    return shownWhole;
+}
+
+// The screenshots to look at: the window of the workstation with every right (the widest value
+// of the status row) with a long label selected, and every operation label as the list shows it.
+void SaveWindowAndListPictures(const QString& name) {
+    WindowFixture f(kAdministrator);
+    SelectOperation(f, 33);
+    f.model->AppendLog("  @复制文件【/home/designer/项目/2025/PCB-4471 控制板/输出/文件分类工具第1到50文件夹】");
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(FENDREL_ARTIFACTS_DIR));
+    const QString window = QStringLiteral(FENDREL_ARTIFACTS_DIR "/") + name + QStringLiteral(".png");
+    ASSERT_TRUE(f.window->grab().save(window));
+    const std::set<int> shown = SaveListParts(
+        f.List(ids::kOperationList), QStringLiteral(FENDREL_ARTIFACTS_DIR "/") + name + QStringLiteral("-operations.png"));
+    for (int row = 0; row < 35; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(shown.count(row)) << "the start of the label in some part";
+        EXPECT_TRUE(shown.count(1000 + row)) << "the end of the label in the part scrolled to the right";
+    }
+}
+
+TEST(MainWindow, ScreenshotsOfEveryOperationLabelAndAFullStatusRow) {
+    SaveWindowAndListPictures(QStringLiteral("main-window-administrator"));
+}
+
 TEST(MainWindow, ScreenshotAfterStartUpWithPcbUploadSelected) {
     WindowFixture f;
     SelectOperation(f, 13);
@@ -460,6 +553,23 @@ TEST(MainWindow, ScreenshotAfterStartUpWithPcbUploadSelected) {
     QString path = QStringLiteral(FENDREL_ARTIFACTS_DIR "/main-window.png");
     ASSERT_TRUE(f.window->grab().save(path));
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+// The same pictures in the metrics the dialog template was drawn for: SimSun 9 pt gives a Latin
+// letter 6 pixels and a Chinese character 12. SimSun is not on Linux; the monospaced face of
+// the CJK font installed has the same half and full widths and stands in for it. Last in this
+// file: the stand-in stays in Qt's font cache.
+TEST(MainWindow, ScreenshotsInTheMetricsOfSimSun) {
+    QFont::insertSubstitution(QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei Mono"));
+    {
+        QFont probe(QStringLiteral("SimSun"));
+        probe.setPointSize(9);
+        const QFontMetrics metrics(probe);
+        if (metrics.horizontalAdvance(QStringLiteral("中")) != 2 * metrics.horizontalAdvance(QStringLiteral("A")))
+            GTEST_SKIP() << "no monospaced CJK face to stand in for SimSun";
+    }
+    SaveWindowAndListPictures(QStringLiteral("main-window-simsun-metrics"));
+    QFont::removeSubstitutions(QStringLiteral("SimSun"));
 }
 
 }  // namespace
