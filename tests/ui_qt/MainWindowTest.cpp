@@ -29,6 +29,7 @@
 #include "WindowFixture.h"
 #include "ui/ControlIds.h"
 #include "ui/HelpTexts.h"
+#include "ui/qt/DialogUnits.h"
 
 namespace fendrel::ui::qt::test {
 namespace {
@@ -543,6 +544,44 @@ TEST(MainWindow, ScreenshotsOfEveryOperationLabelAndAFullStatusRow) {
     SaveWindowAndListPictures(QStringLiteral("main-window-administrator"));
 }
 
+// The status row's fields sit edge to edge. Each keeps to its own place, as the dialog's static
+// controls do: a value too wide (the rights of a workstation with every right, "FFFFFFFF") is
+// cut at its own edge. Emptied one at a time, a field changes no pixel outside its own place.
+TEST(MainWindow, StatusRowFieldsAreCutAtTheirOwnEdges) {
+    WindowFixture f(kAdministrator);
+    auto* rights = qobject_cast<QLabel*>(f.Widget(ids::kRights));
+    ASSERT_EQ(rights->text(), QStringLiteral("FFFFFFFF"));
+    ASSERT_GT(rights->fontMetrics().horizontalAdvance(rights->text()), rights->width()) << "the value does not fit";
+    const QFontMetrics metrics(f.window->font());
+    // The scrolling text changes by itself; its place is left out of the comparison.
+    const QRect marquee = f.Widget(ids::kMarquee)->geometry();
+    for (const ControlTemplate& control : DialogTemplate()) {
+        if (control.id != ids::kStatus && control.id != ids::kUserName && control.id != ids::kRights &&
+            control.id != ids::kDepartment && control.id != ids::kMarquee)
+            continue;
+        SCOPED_TRACE(control.id);
+        auto* field = qobject_cast<QLabel*>(f.Widget(control.id));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->geometry(),
+                  DialogUnitsToPixels(QRect(control.x, control.y, control.width, control.height), metrics));
+        const QImage with = f.window->grab().toImage();
+        const QString text = field->text();
+        field->setText(QString());
+        const QImage without = f.window->grab().toImage();
+        field->setText(text);
+        int outside = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y) && !field->geometry().contains(x, y) &&
+                    !marquee.contains(x, y))
+                    ++outside;
+        EXPECT_EQ(outside, 0) << "pixels of field " << control.id << " drawn outside its place";
+    }
+    // A magnified picture of the row, to look at.
+    const QRect row = f.Widget(ids::kStatus)->geometry().united(marquee);
+    f.window->grab(row).toImage().scaled(row.size() * 4).save(QStringLiteral(FENDREL_ARTIFACTS_DIR "/status-row-x4.png"));
+}
+
 TEST(MainWindow, ScreenshotAfterStartUpWithPcbUploadSelected) {
     WindowFixture f;
     SelectOperation(f, 13);
@@ -553,23 +592,6 @@ TEST(MainWindow, ScreenshotAfterStartUpWithPcbUploadSelected) {
     QString path = QStringLiteral(FENDREL_ARTIFACTS_DIR "/main-window.png");
     ASSERT_TRUE(f.window->grab().save(path));
     EXPECT_TRUE(QFileInfo::exists(path));
-}
-
-// The same pictures in the metrics the dialog template was drawn for: SimSun 9 pt gives a Latin
-// letter 6 pixels and a Chinese character 12. SimSun is not on Linux; the monospaced face of
-// the CJK font installed has the same half and full widths and stands in for it. Last in this
-// file: the stand-in stays in Qt's font cache.
-TEST(MainWindow, ScreenshotsInTheMetricsOfSimSun) {
-    QFont::insertSubstitution(QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei Mono"));
-    {
-        QFont probe(QStringLiteral("SimSun"));
-        probe.setPointSize(9);
-        const QFontMetrics metrics(probe);
-        if (metrics.horizontalAdvance(QStringLiteral("中")) != 2 * metrics.horizontalAdvance(QStringLiteral("A")))
-            GTEST_SKIP() << "no monospaced CJK face to stand in for SimSun";
-    }
-    SaveWindowAndListPictures(QStringLiteral("main-window-simsun-metrics"));
-    QFont::removeSubstitutions(QStringLiteral("SimSun"));
 }
 
 }  // namespace
