@@ -146,7 +146,7 @@ const char* HeadlessUsage() {
            "  --output-folder DIR   输出文件夹, the output folder\n"
            "  --code TEXT           项目编号, 物料代码 or the ID the operation asks for (the code entry)\n"
            "  --number-list FILE    图号（或物料号）清单, one number per line, UTF-8 or GBK\n"
-           "  --count N             数量 per exported list (the count field)\n"
+           "  --count N             数量, the numbers per exported list file (the count field)\n"
            "  --file-type 0|1|2     PDF文件, DXF文件 or ZIP文件 (the file-type box)\n"
            "  --mode 0|1            全量上传 or 增量上传 (full or incremental upload)\n"
            "  --type-index N        the type selector's item N, counted from 0 (for example 线束图纸 is 1\n"
