@@ -230,21 +230,30 @@ class WithoutADisplay(unittest.TestCase):
         self.assertNotIn("instead of the window", output)
 
     def test_ctrl_c_at_any_moment_ends_with_one_line(self):
-        # Early, while Python seeds the demo or starts up; later, while the servers start or the
-        # tour runs. Whatever it meets, no Python error and no traceback reach the terminal.
-        for delay in (0.05, 0.2, 0.5, 1.5):
-            with self.subTest(delay=delay):
+        # Early, while Python seeds the demo or starts up; later, as the servers come up, as the
+        # tour's Python starts and while it runs. Whatever it meets, no Python error and no
+        # traceback reach the terminal, and one line says what happened.
+        for moment in (0.05, 0.2, 0.5, "demo: laser station", "Tour: ", "== 2/"):
+            with self.subTest(moment=moment):
                 process = subprocess.Popen(["bash", DEMO, ARGS.program], env=environment(self.root),
                                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
-                time.sleep(delay)
+                seen = b""
+                if isinstance(moment, str):
+                    for line in process.stdout:
+                        seen += line
+                        if line.decode("utf-8", "replace").startswith(moment):
+                            break
+                else:
+                    time.sleep(moment)
                 os.killpg(process.pid, signal.SIGINT)
-                output = process.communicate(timeout=60)[0].decode("utf-8", "replace")
+                output = (seen + process.communicate(timeout=60)[0]).decode("utf-8", "replace")
                 self.assertNotEqual(process.returncode, 0, output)
                 self.assertNotIn("Fatal Python error", output)
                 self.assertNotIn("Traceback", output)
                 # Unless the Ctrl+C came before the script had started anything at all.
                 if output.strip():
-                    self.assertRegex(output, r"(demo|tour): interrupted")
+                    self.assertEqual(output.count("interrupted"), 1, output)
+                    self.assertIn("demo: interrupted; stopping the demo servers", output)
                 self.assertEqual(wait_for_no_servers(self.root), [], output)
 
 

@@ -97,16 +97,18 @@ demo_start_servers() {
     [ -z "$DEMO_SITE" ] || echo "demo: site data with these ports: $DEMO_SITE"
 }
 
-# Runs a Python script in the foreground and leaves Ctrl+C to it. Python started while SIGINT is
-# ignored keeps it ignored until the script takes it itself (tour.py does once it has started),
-# so a Ctrl+C while Python starts up cannot end in a "Fatal Python error"; meanwhile this shell
-# ignores it too and goes on with the script's exit status.
+# Runs a Python script in the foreground. A Ctrl+C ends it (and what it runs) at any moment; its
+# error output is held back until it has ended and then shown only when it was not interrupted:
+# interrupted while Python starts up, it would print a "Fatal Python error" over the one line
+# the interruption deserves.
 demo_python_in_foreground() {
-    local status
-    trap '' INT
-    "$demo_python" "$@"
+    local status errors="$DEMO_ROOT/logs/python-errors.txt" interrupted=0
+    trap 'interrupted=1' INT
+    "$demo_python" "$@" 2>"$errors"
     status=$?
     trap demo_interrupted INT
+    [ $interrupted = 0 ] || demo_interrupted
+    cat "$errors" >&2
     return $status
 }
 

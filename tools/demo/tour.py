@@ -12,26 +12,13 @@ A step ends "ok" when the program exits 0 and its lines show what the step is th
 when this build does not have the operation yet; and "FAILED" otherwise. Exit status: 0 when no
 step failed, 1 otherwise.
 """
+import argparse
+import filecmp
 import os
-import signal
-
-
-def _interrupted_while_starting(signum, frame):
-    os.write(1, b"\ntour: interrupted\n")
-    os._exit(130)
-
-
-# Started with Ctrl+C ignored (tools/demo/demo.sh does, so that it cannot strike while Python
-# starts up); from here on it ends the tour with one line, and once the tour runs, with the
-# program it runs stopped too (main below).
-signal.signal(signal.SIGINT, _interrupted_while_starting)
-
-import argparse  # noqa: E402
-import filecmp  # noqa: E402
-import re  # noqa: E402
-import subprocess  # noqa: E402
-import sys  # noqa: E402
-import time  # noqa: E402
+import re
+import subprocess
+import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import seed  # noqa: E402
@@ -199,7 +186,6 @@ def summary(tour):
 
 
 def main():
-    signal.signal(signal.SIGINT, signal.default_int_handler)
     parser = argparse.ArgumentParser(description="Runs the headless tour against the seeded demo servers.")
     parser.add_argument("--program", required=True)
     parser.add_argument("--root", required=True, help="the seeded demo folder")
@@ -244,5 +230,5 @@ if __name__ == "__main__":
     try:
         sys.exit(main())
     except KeyboardInterrupt:
-        print("\ntour: interrupted", flush=True)
+        # The program it ran has been stopped; tools/demo/demo.sh says that it was interrupted.
         sys.exit(130)
