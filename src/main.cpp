@@ -44,29 +44,29 @@ int main(int argc, char** argv) {
     }
     if (!cl.error.empty()) {
         std::fprintf(stderr, "fendrel: %s\n", cl.error.c_str());
-        return 2;
+        return ui::headless::exit_status::kUsage;
     }
     std::string error;
     ui::headless::HeadlessOptions headlessOptions;
     if (!cl.hostOptions.empty() && !cl.headless) {
         std::fprintf(stderr, "fendrel: %s needs --headless\n", cl.hostOptions.front().c_str());
-        return 2;
+        return ui::headless::exit_status::kUsage;
     }
     if (!ui::headless::ParseHeadlessOptions(cl.hostOptions, headlessOptions, error)) {
         std::fprintf(stderr, "fendrel: %s\n", error.c_str());
-        return 2;
+        return ui::headless::exit_status::kUsage;
     }
     app::SiteData site;
     try {
         site = app::ResolveSiteData(cl);
     } catch (const app::SiteDataError& e) {
         std::fprintf(stderr, "fendrel: %s\n", e.what());
-        return 2;
+        return ui::headless::exit_status::kUsage;
     }
     auto workstation = app::ResolveWorkstation(cl, error);
     if (!workstation) {
         std::fprintf(stderr, "fendrel: %s\n", error.c_str());
-        return 2;
+        return ui::headless::exit_status::kUsage;
     }
     if (cl.printId) {
         std::puts(identity::MakeIdText(identity::ReadFingerprint(*workstation, workstation->ComputerName())).c_str());
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     if (!cl.headless) {
         if (std::string why = ui::qt::WhyNoDisplay(); !why.empty()) {
             std::fprintf(stderr, "fendrel: %s\n", why.c_str());
-            return 2;
+            return ui::headless::exit_status::kUsage;
         }
     }
 #endif
@@ -95,6 +95,6 @@ int main(int argc, char** argv) {
     return ui::qt::RunQtWindow({application, site, *workstation, argc, argv});
 #else
     std::fprintf(stderr, "fendrel: this build has no window; use --headless\n");
-    return 2;
+    return ui::headless::exit_status::kUsage;
 #endif
 }

@@ -10,11 +10,30 @@ DEMO_MAX_SECONDS=3600
 # shellcheck source=demo/servers.sh
 source "$root/tools/demo/servers.sh"
 trap demo_stop_servers EXIT
-trap 'exit 130' INT TERM HUP
+trap demo_interrupted INT TERM HUP
 demo_start_servers
+program="${FENDREL_BUILD_DIR:-$root/build}/src/fendrel"
 site=()
 [ -z "$DEMO_SITE" ] || site=(--site "$DEMO_SITE")
-echo "demo: local demo files in $DEMO_WORKSTATION_DIR; run the program against these servers with"
-echo "      fendrel${site[*]:+ ${site[*]}} --program-dir $DEMO_PROGRAM_DIR --workstation \"BFEBFBFF000A0650|ADMIN-DISK-0001|ADMIN-PC\""
+# The hints are printed as commands that work when pasted: the program by its path (it is not on
+# PATH), and headless where no window can open.
+quoted() {
+    local a out=()
+    for a in "$@"; do
+        if [[ "$a" =~ ^[A-Za-z0-9_./:=,@%+-]+$ ]]; then out+=("$a"); else out+=("'${a//\'/\'\\\'\'}'"); fi
+    done
+    echo "${out[*]}"
+}
+echo "demo: local demo files in $DEMO_WORKSTATION_DIR"
+[ -x "$program" ] || echo "demo: $program is not built yet: bash tools/build.sh"
+echo "demo: the PCB download as the electronics designer, headless:"
+echo "      $(quoted "$program" --headless "${site[@]}" --program-dir "$DEMO_PROGRAM_DIR" \
+    --workstation "BFEBFBFF000A0654|ELEC-DISK-0001.B2|ELEC-PC" \
+    --output-folder "$DEMO_WORKSTATION_DIR/downloads" "fendrel://14,0,AB12345678")"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "demo: the window as the administrator workstation:"
+    echo "      $(quoted "$program" "${site[@]}" --program-dir "$DEMO_PROGRAM_DIR" \
+        --workstation "BFEBFBFF000A0650|ADMIN-DISK-0001|ADMIN-PC")"
+fi
 echo "demo: Ctrl+C stops the servers"
 wait

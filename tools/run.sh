@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Fendrel with the given arguments on its own seeded
-# demo servers (tools/demo/demo.sh): the window as the demo administrator workstation, or on a
-# machine without a display the headless tour. `--tour` first runs the tour anyway.
+# demo servers (tools/demo/demo.sh): the window as the demo administrator workstation. On a
+# machine without a display the arguments run headless, and without arguments the headless tour
+# runs. `--tour` runs the tour on any machine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/install-deps.sh"

@@ -49,6 +49,7 @@ enum class ExecuteOutcome {
     Refused,       ///< may-execute flag clear, or the launcher refused
     CheckFailed,   ///< the parameter check failed
     NotAvailable,  ///< the operation's work is not in this build
+    NotStarted,    ///< its worker thread could not be started
     Ran,           ///< the work ran (or, on a worker, was started); LastRunOutcome tells how it ended
 };
 

@@ -189,7 +189,7 @@ void CFendrelDlg::StartWorker(const OperationRow& row, ops::OperationWork work) 
                                  [this, index](ops::Outcome outcome) { FinishRun(index, outcome); });
     if (!started) {
         AppendLog("★★★无法启动工作线程");
-        lastOutcome_ = ExecuteOutcome::NotAvailable;
+        lastOutcome_ = ExecuteOutcome::NotStarted;
         return GiveControlsBack();
     }
     lastOutcome_ = ExecuteOutcome::Ran;

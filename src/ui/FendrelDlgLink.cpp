@@ -32,9 +32,14 @@ bool CFendrelDlg::ApplyLinkSelection() {
     std::string cleaned = app::CleanLinkArgument(argument);
     AppendLog(fmt::sprintf("程序参数：%s", app::PrintableForLog(cleaned)));
     std::vector<std::string> p = app::SplitLinkParameters(cleaned);
-    // A link too short to name anything, like an operation number above the list below, leaves
-    // the window as it started: the first selection update is left to the user's own choice.
-    if (p.size() < 2) return false;
+    // A link that names no operation (too short, not a number, above the list) runs nothing, and
+    // the window is left as after a start without a link: the selected operation's fields, help
+    // and rights, so that what the user sees matches what Execute would do.
+    auto nothingNamed = [this] {
+        UpdateSelection(0);
+        return false;
+    };
+    if (p.size() < 2) return nothingNamed();
 
     AppendLog(fmt::sprintf("参数0：[%s]", app::PrintableForLog(p[0])));
     AppendLog(fmt::sprintf("参数1：[%s]", app::PrintableForLog(p[1])));
@@ -62,9 +67,9 @@ bool CFendrelDlg::ApplyLinkSelection() {
     std::optional<std::uint32_t> operation = app::LinkIndex(p[0]);
     if (!operation) {
         AppendLog(fmt::sprintf("★★★参数0不是操作编号，未执行：[%s]", app::PrintableForLog(p[0])));
-        return false;
+        return nothingNamed();
     }
-    if (*operation > app::kMaxLinkOperation) return false;
+    if (*operation > app::kMaxLinkOperation) return nothingNamed();
 
     // A code that is not text would reach the server garbled: the field keeps what the
     // selection update put there and, as when the code is missing, nothing runs by itself.

@@ -69,8 +69,8 @@ def steps_of(output):
         lines = section.splitlines()
         link = re.search(r"fendrel://(\d+),", section)
         key = int(link.group(1)) if link else "platform"
-        ended = [l for l in lines if l.startswith("-- ")]
-        steps[key] = (ended[-1][3:].split(" ")[0].rstrip(":") if ended else "not ended", lines)
+        ended = [re.match(r"-- (refused, as meant|[^ :]+)", l) for l in lines if l.startswith("-- ")]
+        steps[key] = (ended[-1].group(1) if ended else "not ended", lines)
     return steps
 
 
@@ -80,13 +80,13 @@ class Tour(unittest.TestCase):
         os.makedirs(ARGS.work)
         self.root = os.path.join(ARGS.work, "demo")
 
-    def check_step(self, steps, key, patterns):
+    def check_step(self, steps, key, patterns, result_meant="ok"):
         with self.subTest(step=key):
             self.assertIn(key, steps, "the tour has no step for %s" % key)
             result, lines = steps[key]
             if result == "skipped" and key in MAY_SKIP:
                 return False
-            self.assertEqual(result, "ok", "\n".join(lines))
+            self.assertEqual(result, result_meant, "\n".join(lines))
             text = "\n".join(lines)
             for pattern in patterns:
                 self.assertRegex(text, pattern)
@@ -107,14 +107,17 @@ class Tour(unittest.TestCase):
         self.check_step(steps, 33, [r"ERROR .*@FTP端文件图号【ZX-1002】"])
         # The station holds ZX-1002 twice: the fetch refuses the second, and that is its only failure.
         if self.check_step(steps, 1, [r"获取成功【[^】]*ZX-0987\.dxf】",
-                                     r"ERROR .*激光文件@★★★\[1\]获取失败【P24001_[24]_ZX-1002_Q235_2\.DXF】"]):
+                                     r"ERROR .*激光文件@★★★\[1\]获取失败【P24001_[24]_ZX-1002_Q235_2\.DXF】",
+                                     r"-- refused, as meant: the second file with drawing number ZX-1002 "],
+                           "refused, as meant"):
             self.assertEqual(len([l for l in steps[1][1] if l.startswith("  ERROR ")]), 1)
             fetched = sorted(os.listdir(os.path.join(ws, "fetched", seed.STATION_PROJECT)))
             self.assertEqual(fetched, ["ZX-0987.dxf", "ZX-1001.dxf", "ZX-1002.dxf", "ZX-1003.dxf", "ZX-1005.dxf"])
         self.check_step(steps, 34, [r"@【DXF】文件图号未发现一样的！", r"ERROR .*@【PDF】文件图号【ZX-2002】"])
         # The package without a type is refused (the run's one failure); the other two arrive.
         if self.check_step(steps, 13, [r"@★★★【CB24002001】ZIP文件格式非法",
-                                      r"上传成功-CB24002001_1_1\.zip", r"上传成功-CB24002001_2_1\.zip"]):
+                                      r"上传成功-CB24002001_1_1\.zip", r"上传成功-CB24002001_2_1\.zip"],
+                           "refused, as meant"):
             self.assertNotIn("上传失败", "\n".join(steps[13][1]))
             self.assertEqual(sorted(n for n in os.listdir(os.path.join(self.root, "document-server", "pcb"))
                                     if n.startswith("CB")), ["CB24002001_1_1.zip", "CB24002001_2_1.zip"])
@@ -128,7 +131,10 @@ class Tour(unittest.TestCase):
             report = os.path.join(self.root, "document-server", "upload", "0803#BFEBFBFF000A0650##ADMIN-PC.ini")
             self.assertTrue(os.path.isfile(report))
 
-        self.assertRegex(output, r"Tour summary\n(.*\n){9}  \d+ ok, \d+ skipped, 0 failed")
+        # The two steps that refuse on purpose read as such in the summary, not as "ok".
+        self.assertRegex(output, r"\n  3  fetch +fendrel://1,0 +1 +refused, as meant  the second file ")
+        self.assertRegex(output, r"\n  5  PCB upload +fendrel://13,0 +1 +refused, as meant  CB24002001\.zip, ")
+        self.assertRegex(output, r"Tour summary\n(.*\n){9}  6 ok, 2 refused as meant, 0 skipped, 0 failed")
         self.assertEqual(status, 0, output)
         self.assertEqual(wait_for_no_servers(self.root), [])
 
@@ -169,6 +175,86 @@ class Tour(unittest.TestCase):
         process.stdout.close()
         self.assertNotEqual(process.wait(timeout=30), 0)
         self.assertEqual(wait_for_no_servers(self.root), [])
+
+
+class WithoutADisplay(unittest.TestCase):
+    """The README's run.sh examples on a machine without a display: what the window would have
+    run runs headless, each example does what the README says beside it."""
+
+    def setUp(self):
+        shutil.rmtree(ARGS.work, ignore_errors=True)
+        os.makedirs(ARGS.work)
+        self.root = os.path.join(ARGS.work, "demo")
+
+    def run_demo(self, *arguments):
+        result = subprocess.run(["bash", DEMO, ARGS.program] + list(arguments), env=environment(self.root),
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
+        output = result.stdout.decode("utf-8", "replace")
+        self.assertEqual(wait_for_no_servers(self.root), [], output)
+        return result.returncode, output
+
+    def test_the_readme_links(self):
+        downloads = os.path.join(self.root, "workstation", "downloads")
+        status, output = self.run_demo("fendrel://5,0,P24002/")
+        self.assertIn("demo: no display here, so the program runs headless (--headless)", output)
+        self.assertRegex(output, r"@获取文件成功【[^】]*mechanism_P24002\.zip】")
+        self.assertEqual(status, 0, output)
+        self.assertTrue(os.path.isfile(os.path.join(downloads, "mechanism_P24002.zip")))
+
+        status, output = self.run_demo("fendrel://5,0,ABC/")
+        self.assertIn("★★★项目编号不合法！", output)
+        self.assertNotIn("获取文件", output, "refused before it connects")
+        self.assertEqual(status, 3, output)
+
+        status, output = self.run_demo("--workstation", "BFEBFBFF000A0654|ELEC-DISK-0001.B2|ELEC-PC",
+                                       "fendrel://14,0,AB12345678/")
+        self.assertRegex(output, r"@获取文件成功【[^】]*pcb_AB12345678_1_104\.zip】")
+        self.assertEqual(status, 0, output)
+
+    def test_a_workstation_alone_starts_up_headless(self):
+        status, output = self.run_demo("--workstation", "BFEBFBFF000A0654|ELEC-DISK-0001.B2|ELEC-PC")
+        self.assertIn("--headless", output)
+        self.assertIn("启动完成", output)
+        self.assertEqual(status, 0, output)
+
+    def test_the_tour_takes_no_arguments_and_says_so_before_anything_starts(self):
+        status, output = self.run_demo("--tour", "--workstation", "BFEBFBFF000A0654|ELEC-DISK-0001.B2|ELEC-PC")
+        self.assertEqual(status, 2, output)
+        self.assertIn("the tour runs as the demo administrator workstation", output)
+        self.assertNotIn("demo: document server", output)
+        self.assertFalse(os.path.exists(self.root), "nothing seeded")
+
+    def test_asked_for_the_tour_it_does_not_say_it_replaces_the_window(self):
+        status, output = self.run_demo("--tour")
+        self.assertEqual(status, 0, output)
+        self.assertNotIn("instead of the window", output)
+
+    def test_ctrl_c_at_any_moment_ends_with_one_line(self):
+        # Early, while Python seeds the demo or starts up; later, as the servers come up, as the
+        # tour's Python starts and while it runs. Whatever it meets, no Python error and no
+        # traceback reach the terminal, and one line says what happened.
+        for moment in (0.05, 0.2, 0.5, "demo: laser station", "Tour: ", "== 2/"):
+            with self.subTest(moment=moment):
+                process = subprocess.Popen(["bash", DEMO, ARGS.program], env=environment(self.root),
+                                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
+                seen = b""
+                if isinstance(moment, str):
+                    for line in process.stdout:
+                        seen += line
+                        if line.decode("utf-8", "replace").startswith(moment):
+                            break
+                else:
+                    time.sleep(moment)
+                os.killpg(process.pid, signal.SIGINT)
+                output = (seen + process.communicate(timeout=60)[0]).decode("utf-8", "replace")
+                self.assertNotEqual(process.returncode, 0, output)
+                self.assertNotIn("Fatal Python error", output)
+                self.assertNotIn("Traceback", output)
+                # Unless the Ctrl+C came before the script had started anything at all.
+                if output.strip():
+                    self.assertEqual(output.count("interrupted"), 1, output)
+                    self.assertIn("demo: interrupted; stopping the demo servers", output)
+                self.assertEqual(wait_for_no_servers(self.root), [], output)
 
 
 def main():

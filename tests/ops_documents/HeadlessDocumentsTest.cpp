@@ -64,7 +64,7 @@ TEST_F(HeadlessDocuments, ALinksTypeBeyondTheListIsRefusedBeforeAnyRequest) {
     for (const char* link : {"fendrel://14,3,AB12345678", "fendrel://22,4294967295,15"}) {
         SCOPED_TRACE(link);
         const Result result = Run("--output-folder '" + OutputFolder() + "' " + link);
-        EXPECT_NE(result.status, 0) << result.output;
+        EXPECT_EQ(result.status, 3) << "parameters refused, nothing ran: " << result.output;
         EXPECT_NE(result.output.find("★★★文件类型非法【-1】，请在下拉框中选择类型"), std::string::npos) << result.output;
         EXPECT_EQ(result.output.find("  @开始连接..."), std::string::npos) << result.output;
         EXPECT_TRUE(OutputNames().empty());

@@ -1,8 +1,12 @@
 // The headless host: in process with a test operation, and end to end through the built program.
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+
+#include <fmt/format.h>
 
 #include "DialogFixture.h"
+#include "platform/FileSystem.h"
 #include "support/ProgramRun.h"
 #include "text/Gbk.h"
 #include "text/StringHelpers.h"
@@ -159,19 +163,89 @@ TEST_F(HeadlessInProcess, ExitStatusFollowsWhatHappened) {
     const Case cases[] = {
         {"ran", personas::kMechanical, "fendrel://32,0", hl::exit_status::kSuccess},
         {"ran after dropping a link name", personas::kMechanical, "fendrel://32,0,x,y,%E5%9B", hl::exit_status::kSuccess},
-        {"refused by the rules", personas::kGuestUidZero, "fendrel://20,1,ABC", hl::exit_status::kRefused},
-        {"no operation named", personas::kMechanical, "fendrel://32", hl::exit_status::kRefused},
-        {"check failed", personas::kSales, "fendrel://22,0,0", hl::exit_status::kFailure},
-        {"not in this build", personas::kPcbDesigner, "fendrel://13,0", hl::exit_status::kFailure},
+        {"ran and reported a failure", personas::kSales, "fendrel://22,0,6", hl::exit_status::kFailure},
+        {"refused by the rules", personas::kGuestUidZero, "fendrel://20,1,ABC", hl::exit_status::kRanNothing},
+        {"no operation named", personas::kMechanical, "fendrel://32", hl::exit_status::kRanNothing},
+        {"not an operation number", personas::kMechanical, "fendrel://x,0", hl::exit_status::kRanNothing},
+        {"above the list", personas::kMechanical, "fendrel://35,0", hl::exit_status::kRanNothing},
+        {"parameters refused", personas::kSales, "fendrel://22,0,0", hl::exit_status::kRanNothing},
+        {"not in this build", personas::kPcbDesigner, "fendrel://13,0", hl::exit_status::kRanNothing},
         {"no link", personas::kMechanical, "", hl::exit_status::kSuccess},
     };
     auto catalogue = ops::BuiltInCatalogue();
-    catalogue[22].work = [](const ops::OperationInputs&, ops::RunContext&) {};
+    catalogue[22].work = [](const ops::OperationInputs& in, ops::RunContext& log) {
+        if (in.code == "6") ops::LogFailure(log, "6.zip");
+    };
+    catalogue[13].work = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hl::HeadlessOptions o;
         o.outputFolder = dir.path();
+        o.inputFolder = dir.path();
         EXPECT_EQ(Run(c.persona, c.link, o, catalogue), c.status) << output;
+    }
+}
+
+// Every operation by the same rule, however its checks are reached (before a worker, inside a
+// launcher, or none): not open to the workstation or parameters refused, 3; its work reported a
+// failure, 1; ran clean, 0. The works are stand-ins here; the checks and rights are the real ones.
+TEST_F(HeadlessInProcess, OneExitStatusRuleForEveryOperation) {
+    const std::vector<ops::OperationRow> builtIn = ops::BuiltInCatalogue();
+    ASSERT_EQ(builtIn.size(), static_cast<std::size_t>(ops::kOperationCount));
+    // Open to a workstation outside the roster; every other operation is refused to it.
+    const std::set<int> openToEveryone = {7, 8, 31};
+    // Nothing to check: with every field empty they run (7 and 8 reach for a server that the
+    // test site does not run, which their stand-in below takes the place of).
+    const std::set<int> nothingToCheck = {7, 8, 31, 32};
+    // The clear commands have no work that could fail.
+    const std::set<int> cannotFail = {31, 32};
+
+    auto withWork = [&](bool fails) {
+        std::vector<ops::OperationRow> catalogue = builtIn;
+        ops::OperationWork work = [fails](const ops::OperationInputs&, ops::RunContext& log) {
+            log.AppendLog("  @stand-in ran");
+            if (fails) ops::LogFailure(log, "stand-in.zip");
+        };
+        for (ops::OperationRow& row : catalogue) {
+            row.checks = nullptr;
+            if (row.work) row.work = work;
+            if (row.launcher) row.launcher = [work](ops::ILaunchContext&) { return work; };
+        }
+        return catalogue;
+    };
+    // A stand-in for the version check's server, so that 7 and 8 never reach a real one.
+    std::vector<ops::OperationRow> realChecks = builtIn;
+    for (ops::OperationRow& row : realChecks)
+        if (row.runs == ops::RunsOn::VersionCheck) row.work = [](const ops::OperationInputs&, ops::RunContext&) {};
+    const std::vector<ops::OperationRow> clean = withWork(false);
+    const std::vector<ops::OperationRow> failing = withWork(true);
+
+    for (const ops::OperationRow& row : builtIn) {
+        const int i = row.index;
+        SCOPED_TRACE(fmt::format("operation {} {}", i, row.label));
+        // Type index and code for the operations that take both from the link, the code alone
+        // (here "0") for those that take only it.
+        const std::string link = fmt::format("fendrel://{},0,AB12345678", i);
+        struct Case {
+            const char* name;
+            Persona persona;
+            const std::vector<ops::OperationRow>& catalogue;
+            int status;
+        };
+        const Case cases[] = {
+            {"a stranger", personas::kStranger, realChecks,
+             openToEveryone.count(i) ? hl::exit_status::kSuccess : hl::exit_status::kRanNothing},
+            {"every field empty", personas::kAdministrator, realChecks,
+             nothingToCheck.count(i) ? hl::exit_status::kSuccess : hl::exit_status::kRanNothing},
+            {"the work reports a failure", personas::kAdministrator, failing,
+             cannotFail.count(i) ? hl::exit_status::kSuccess : hl::exit_status::kFailure},
+            {"the work runs clean", personas::kAdministrator, clean, hl::exit_status::kSuccess},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            platform::DeleteOneFile(dir / "Fendrel.ini");  // no field remembered from the case before
+            EXPECT_EQ(Run(c.persona, link, {}, c.catalogue), c.status) << output;
+        }
     }
 }
 
@@ -245,7 +319,7 @@ TEST_F(HeadlessProgram, LocalOperationRunsOnRealFolders) {
     EXPECT_EQ(ReadFile(dir / "out/文件分类工具第1到50文件夹/a.pdf"), "a");
 }
 
-TEST_F(HeadlessProgram, RefusedOperationExitsWithThree) {
+TEST_F(HeadlessProgram, RefusedOperationRunsNothingAndExitsWithThree) {
     ProgramRun run = Run(personas::kGuestUidZero, "fendrel://20,1,ABC");
     EXPECT_EQ(run.status, 3);
     EXPECT_TRUE(HasLineEndingWith(run.lines, "]无权限操作！【20】"));

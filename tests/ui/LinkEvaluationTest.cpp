@@ -13,6 +13,9 @@ using namespace ui::ids;
 using Lines = std::vector<std::string>;
 
 const std::string kAuto = "◆◆◆◆◆◆◆◆◆◆◆已自动执行！◆◆◆◆◆◆◆◆◆◆◆";
+// A link that names no operation leaves the start's selection (operation 16) with its selection
+// update, as a start without a link does; these workstations may not run it.
+const std::string kNotPermitted16 = "无权限操作！【16】";
 
 struct LinkCase {
     const char* name;
@@ -40,18 +43,18 @@ TEST_F(LinkEvaluation, LinksOfEveryShape) {
         {"refused operation runs nothing", personas::kMechanical, "fendrel://33,1",
          {"程序参数：33,1", "参数0：[33]", "参数1：[1]", "无权限操作！【33】"}, 33, "", false},
         {"operation above 34", personas::kMechanical, "fendrel://35,1,X",
-         {"程序参数：35,1,X", "参数0：[35]", "参数1：[1]", "参数2：[X]"}, 16, "", false},
+         {"程序参数：35,1,X", "参数0：[35]", "参数1：[1]", "参数2：[X]", kNotPermitted16}, 16, "", false},
         {"huge operation number", personas::kMechanical, "fendrel://99999999999,1",
-         {"程序参数：99999999999,1", "参数0：[99999999999]", "参数1：[1]"}, 16, "", false},
+         {"程序参数：99999999999,1", "参数0：[99999999999]", "参数1：[1]", kNotPermitted16}, 16, "", false},
         // Signs and letters used to read as operation 0, which publishes to the station.
         {"letters select nothing", personas::kArchive, "fendrel://abc,1",
-         {"程序参数：abc,1", "参数0：[abc]", "参数1：[1]", "★★★参数0不是操作编号，未执行：[abc]"}, 16, "", false},
+         {"程序参数：abc,1", "参数0：[abc]", "参数1：[1]", "★★★参数0不是操作编号，未执行：[abc]", kNotPermitted16}, 16, "", false},
         {"a minus sign selects nothing", personas::kArchive, "fendrel://-1,0",
-         {"程序参数：-1,0", "参数0：[-1]", "参数1：[0]", "★★★参数0不是操作编号，未执行：[-1]"}, 16, "", false},
+         {"程序参数：-1,0", "参数0：[-1]", "参数1：[0]", "★★★参数0不是操作编号，未执行：[-1]", kNotPermitted16}, 16, "", false},
         {"a plus sign selects nothing", personas::kArchive, "fendrel://+31,0",
-         {"程序参数：+31,0", "参数0：[+31]", "参数1：[0]", "★★★参数0不是操作编号，未执行：[+31]"}, 16, "", false},
-        {"one parameter", personas::kMechanical, "fendrel://32", {"程序参数：32"}, 16, "", false},
-        {"scheme only", personas::kMechanical, "fendrel://", {"程序参数："}, 16, "", false},
+         {"程序参数：+31,0", "参数0：[+31]", "参数1：[0]", "★★★参数0不是操作编号，未执行：[+31]", kNotPermitted16}, 16, "", false},
+        {"one parameter", personas::kMechanical, "fendrel://32", {"程序参数：32", kNotPermitted16}, 16, "", false},
+        {"scheme only", personas::kMechanical, "fendrel://", {"程序参数：", kNotPermitted16}, 16, "", false},
         {"type index outside the list", personas::kMechanical, "fendrel://28,99999,ID1",
          {"程序参数：28,99999,ID1", "参数0：[28]", "参数1：[99999]", "参数2：[ID1]", "下拉框设置：99999",
           "无权限操作！【28】"},
@@ -104,6 +107,7 @@ TEST_F(LinkEvaluation, LinksOfEveryShape) {
         EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), c.lines);
         EXPECT_EQ(dlg->SelectedOperation(), c.selected);
         EXPECT_EQ(Ctl(kCode).text, c.code);
+        EXPECT_FALSE(Ctl(kHelp).text.empty()) << "the selected operation's selection update ran";
         EXPECT_FALSE(host.TimerRunning(ui::timers::kLinkEvaluation)) << "evaluated once";
         EXPECT_EQ(host.TimerRunning(ui::timers::kVersionCheck), !c.executed)
             << "an executed link cancels the start-up check";

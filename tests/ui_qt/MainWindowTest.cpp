@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -27,6 +29,7 @@
 #include "WindowFixture.h"
 #include "ui/ControlIds.h"
 #include "ui/HelpTexts.h"
+#include "ui/qt/DialogUnits.h"
 
 namespace fendrel::ui::qt::test {
 namespace {
@@ -448,6 +451,135 @@ TEST(MainWindow, EscapeClosesTheWindow) {
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
     EXPECT_FALSE(f.window->isVisible());
     EXPECT_EQ(f.window->result(), QDialog::Rejected);
+}
+
+// A user tells the operations apart by their labels, often by their last characters (上传 or
+// 下载): every label shows whole from its start, never cut with "…"; one wider than the list
+// scrolls into view sideways, and the item shows its full label when the pointer rests on it.
+TEST(MainWindow, OperationLabelsShowWholeAndScrollSideways) {
+    WindowFixture f;
+    QListWidget* list = f.List(ids::kOperationList);
+    ASSERT_EQ(list->count(), 35);
+    QTest::qWait(50);  // the list lays its lines out on the next turn
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    const QFontMetrics metrics = list->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        SCOPED_TRACE(item->text().toStdString());
+        const int width = metrics.horizontalAdvance(item->text());
+        widest = std::max(widest, width);
+        EXPECT_GE(list->visualItemRect(item).width(), width);
+        EXPECT_EQ(item->toolTip(), item->text());
+    }
+    ASSERT_GT(widest, list->viewport()->width()) << "no label is wider than the list in this font";
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+}
+
+// Pictures of the list scrolled to each of its parts, laid out as they are scrolled to (down the
+// rows, across the width) in one image. Returns the rows that some part shows whole, top to
+// bottom and from the start of the label to its end.
+std::set<int> SaveListParts(QListWidget* list, const QString& path) {
+    QScrollBar* down = list->verticalScrollBar();
+    QScrollBar* across = list->horizontalScrollBar();
+    auto positions = [](QScrollBar* bar) {
+        std::vector<int> at;
+        for (int v = bar->minimum(); v < bar->maximum(); v += std::max(1, bar->pageStep())) at.push_back(v);
+        at.push_back(bar->maximum());
+        return at;
+    };
+    const std::vector<int> rows = positions(down), columns = positions(across);
+    const QSize tile = list->size();
+    QImage picture(tile.width() * static_cast<int>(columns.size()), tile.height() * static_cast<int>(rows.size()),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    std::set<int> shownWhole;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            down->setValue(rows[r]);
+            across->setValue(columns[c]);
+            QApplication::processEvents();
+            painter.drawPixmap(static_cast<int>(c) * tile.width(), static_cast<int>(r) * tile.height(), list->grab());
+            const QRect visible = list->viewport()->rect();
+            for (int row = 0; row < list->count(); ++row) {
+                QRect text = list->visualItemRect(list->item(row));
+                text.setWidth(list->fontMetrics().horizontalAdvance(list->item(row)->text()));
+                if (visible.top() <= text.top() && text.bottom() <= visible.bottom() && visible.left() <= text.left())
+                    shownWhole.insert(row);
+                // The end of a long label is shown in the part scrolled fully to the right.
+                if (c + 1 == columns.size() && visible.top() <= text.top() && text.bottom() <= visible.bottom() &&
+                    text.right() <= visible.right())
+                    shownWhole.insert(1000 + row);
+            }
+        }
+    }
+    painter.end();
+    down->setValue(down->minimum());
+    across->setValue(across->minimum());
+    picture.save(path);
+    return shownWhole;
+}
+
+// The screenshots to look at: the window of the workstation with every right (the widest value
+// of the status row) with a long label selected, and every operation label as the list shows it.
+void SaveWindowAndListPictures(const QString& name) {
+    WindowFixture f(kAdministrator);
+    SelectOperation(f, 33);
+    f.model->AppendLog("  @复制文件【/home/designer/项目/2025/PCB-4471 控制板/输出/文件分类工具第1到50文件夹】");
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(FENDREL_ARTIFACTS_DIR));
+    const QString window = QStringLiteral(FENDREL_ARTIFACTS_DIR "/") + name + QStringLiteral(".png");
+    ASSERT_TRUE(f.window->grab().save(window));
+    const std::set<int> shown = SaveListParts(
+        f.List(ids::kOperationList), QStringLiteral(FENDREL_ARTIFACTS_DIR "/") + name + QStringLiteral("-operations.png"));
+    for (int row = 0; row < 35; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(shown.count(row)) << "the start of the label in some part";
+        EXPECT_TRUE(shown.count(1000 + row)) << "the end of the label in the part scrolled to the right";
+    }
+}
+
+TEST(MainWindow, ScreenshotsOfEveryOperationLabelAndAFullStatusRow) {
+    SaveWindowAndListPictures(QStringLiteral("main-window-administrator"));
+}
+
+// The status row's fields sit edge to edge. Each keeps to its own place, as the dialog's static
+// controls do: a value too wide (the rights of a workstation with every right, "FFFFFFFF") is
+// cut at its own edge. Emptied one at a time, a field changes no pixel outside its own place.
+TEST(MainWindow, StatusRowFieldsAreCutAtTheirOwnEdges) {
+    WindowFixture f(kAdministrator);
+    auto* rights = qobject_cast<QLabel*>(f.Widget(ids::kRights));
+    ASSERT_EQ(rights->text(), QStringLiteral("FFFFFFFF"));
+    ASSERT_GT(rights->fontMetrics().horizontalAdvance(rights->text()), rights->width()) << "the value does not fit";
+    const QFontMetrics metrics(f.window->font());
+    // The scrolling text changes by itself; its place is left out of the comparison.
+    const QRect marquee = f.Widget(ids::kMarquee)->geometry();
+    for (const ControlTemplate& control : DialogTemplate()) {
+        if (control.id != ids::kStatus && control.id != ids::kUserName && control.id != ids::kRights &&
+            control.id != ids::kDepartment && control.id != ids::kMarquee)
+            continue;
+        SCOPED_TRACE(control.id);
+        auto* field = qobject_cast<QLabel*>(f.Widget(control.id));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->geometry(),
+                  DialogUnitsToPixels(QRect(control.x, control.y, control.width, control.height), metrics));
+        const QImage with = f.window->grab().toImage();
+        const QString text = field->text();
+        field->setText(QString());
+        const QImage without = f.window->grab().toImage();
+        field->setText(text);
+        int outside = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y) && !field->geometry().contains(x, y) &&
+                    !marquee.contains(x, y))
+                    ++outside;
+        EXPECT_EQ(outside, 0) << "pixels of field " << control.id << " drawn outside its place";
+    }
+    // A magnified picture of the row, to look at.
+    const QRect row = f.Widget(ids::kStatus)->geometry().united(marquee);
+    f.window->grab(row).toImage().scaled(row.size() * 4).save(QStringLiteral(FENDREL_ARTIFACTS_DIR "/status-row-x4.png"));
 }
 
 TEST(MainWindow, ScreenshotAfterStartUpWithPcbUploadSelected) {

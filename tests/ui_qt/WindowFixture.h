@@ -47,6 +47,8 @@ struct Persona {
     std::string cpuId, disks, computerName;
 };
 inline const Persona kPcbDesigner{"BFEBFBFF000A0654", "ELEC-DISK-0001.B2", "ELEC-PC"};
+/// Every right: the widest rights value ("FFFFFFFF") the status row shows.
+inline const Persona kAdministrator{"BFEBFBFF000A0650", "ADMIN-DISK-0001", "ADMIN-PC"};
 inline const Persona kStranger{"0123456789ABCDEF", "", "NOBODY-PC"};
 
 class WindowFixture {

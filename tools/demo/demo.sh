@@ -6,9 +6,12 @@
 # Starts the two demo FTP servers on loopback (tools/demo/servers.sh), then either runs the
 # headless tour (--tour, or no ARGS on a machine without a display) or PROGRAM with ARGS, acting
 # as the demo administrator workstation with the demo program folder unless ARGS or the
-# environment choose them; stops the servers when that ends, also on Ctrl+C. With a site of the
+# environment choose them; stops the servers when that ends, also on Ctrl+C. Without a display
+# PROGRAM runs headless (a link runs at once, its lines on the terminal). With a site of the
 # user's own (--site, FENDREL_SITE, or a build with another site built in), or for --print-id
 # and --help, PROGRAM runs as it is: the demo servers are not that site's servers.
+#
+# Everything is decided before a server starts, so a command line that cannot work stops at once.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 program="${1:?usage: demo.sh PROGRAM [--tour] [ARGS...]}"
@@ -17,7 +20,17 @@ tour=0
 if [ "${1:-}" = "--tour" ]; then
     tour=1
     shift
+    # The tour's steps need the rights of the administrator workstation (publishing to the laser
+    # station, fetching from it), so it runs as that one and takes nothing else.
+    if [ $# -gt 0 ]; then
+        echo "demo: the tour runs as the demo administrator workstation ADMIN-PC and takes no other arguments" >&2
+        echo "      (given: $*); run them without --tour to start the program with them" >&2
+        exit 2
+    fi
 fi
+
+display=0
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && display=1
 
 own_site=0
 [ -n "${FENDREL_SITE:-}" ] && own_site=1
@@ -28,36 +41,46 @@ if [ -f "$cache" ]; then
     built_in="$(sed -n 's/^FENDREL_SITE_FILE:[A-Z]*=//p' "$cache")"
     [ -z "$built_in" ] || [ "${built_in%/site/default.site}" != "$built_in" ] || own_site=1
 fi
-has_workstation=0 has_program_dir=0
+has_workstation=0 has_program_dir=0 headless=0 no_window=0
 [ -n "${FENDREL_WORKSTATION:-}" ] && has_workstation=1
 [ -n "${FENDREL_PROGRAM_DIR:-}" ] && has_program_dir=1
 for a in "$@"; do
     case "$a" in
-        --site | --print-id | --help | -h) own_site=1 ;;
+        --site) own_site=1 ;;
+        --print-id | --help | -h) own_site=1 no_window=1 ;;
         --workstation) has_workstation=1 ;;
         --program-dir) has_program_dir=1 ;;
+        --headless) headless=1 ;;
     esac
 done
+# Without a display the window cannot open: what was asked of it runs headless instead.
+args=("$@")
+if [ $tour = 0 ] && [ $display = 0 ] && [ $headless = 0 ] && [ $no_window = 0 ] && [ $# -gt 0 ]; then
+    echo "demo: no display here, so the program runs headless (--headless)"
+    args=(--headless "$@")
+fi
 if [ $own_site = 1 ]; then
     [ $tour = 0 ] || { echo "demo: the tour runs on the built-in site's demo servers only" >&2; exit 2; }
-    exec "$program" "$@"
+    exec "$program" "${args[@]}"
 fi
-if [ $# -eq 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+if [ $tour = 0 ] && [ $# -eq 0 ] && [ $display = 0 ]; then
     echo "demo: no display here, so a headless tour instead of the window"
     tour=1
+fi
+if [ $tour = 1 ] && [ -n "${FENDREL_WORKSTATION:-}" ]; then
+    echo "demo: the tour runs as the demo administrator workstation ADMIN-PC; FENDREL_WORKSTATION is not used for it"
 fi
 
 # shellcheck source=servers.sh
 source "$here/servers.sh"
 trap demo_stop_servers EXIT
-trap 'exit 130' INT TERM HUP
+trap demo_interrupted INT TERM HUP
 demo_start_servers || exit 1
 
 if [ $tour = 1 ]; then
     options=(--program "$program" --root "$DEMO_ROOT" --program-dir "$DEMO_PROGRAM_DIR")
     [ -z "$DEMO_SITE" ] || options+=(--site "$DEMO_SITE")
-    [ $has_workstation = 1 ] && [ -n "${FENDREL_WORKSTATION:-}" ] && options+=(--workstation "$FENDREL_WORKSTATION")
-    /usr/bin/python3 "$here/tour.py" "${options[@]}"
+    demo_python_in_foreground "$here/tour.py" "${options[@]}"
     exit $?
 fi
 
@@ -71,5 +94,5 @@ if [ $has_program_dir = 0 ]; then
     echo "demo: program folder $DEMO_PROGRAM_DIR; local demo files in $DEMO_WORKSTATION_DIR"
 fi
 [ -z "$DEMO_SITE" ] || extra+=(--site "$DEMO_SITE")
-"$program" "${extra[@]}" "$@"
+"$program" "${extra[@]}" "${args[@]}"
 exit $?

@@ -15,7 +15,9 @@ settings, only its installed version is set):
     workstation/       the demo workstation: projects/P24002 to publish (DXF files, PDF drawings
                        with one duplicate drawing number), pcb/ with PCB packages named by the
                        rules and one that breaks them, fetched/ and downloads/ for the results,
-                       program/ the program folder (Fendrel.ini with the installed version)
+                       program/ the program folder (Fendrel.ini with the installed version,
+                       and downloads/ and projects/P24002 as the folders every operation starts
+                       with until the user picks others)
 
 Names on the servers' disks are GBK bytes, as the company's servers keep them. Prints the layout
 as NAME=PATH lines for the scripts that start the servers.
@@ -126,6 +128,22 @@ def roster_uids(site_file):
     return uids
 
 
+def get_ini_value(path, section, key):
+    """One key of a settings file (GBK), or None."""
+    if not os.path.exists(path):
+        return None
+    current = None
+    with open(path, "rb") as f:
+        for line in f.read().decode("gbk").splitlines():
+            stripped = line.strip()
+            if stripped.startswith("[") and stripped.endswith("]"):
+                current = stripped[1:-1].strip()
+            elif (current is not None and current.lower() == section.lower() and "=" in stripped
+                  and stripped.split("=", 1)[0].strip().lower() == key.lower()):
+                return stripped.split("=", 1)[1].strip()
+    return None
+
+
 def set_ini_value(path, section, key, value):
     """Sets one key of a settings file (GBK, CRLF) and keeps everything else in it."""
     lines = []
@@ -210,7 +228,14 @@ def seed_workstation(top, version):
     for folder in ("fetched", "downloads", "program"):
         os.makedirs(os.path.join(top, folder), exist_ok=True)
     # The program as a previous update installed it: the same version as the store's.
-    set_ini_value(os.path.join(top, "program", "Fendrel.ini"), "Info", "Ver", version)
+    settings = os.path.join(top, "program", "Fendrel.ini")
+    set_ini_value(settings, "Info", "Ver", version)
+    # The folders every operation starts with (the fields' common memory), so that a link runs
+    # on the demo's own folders; a folder the user chose and that still exists is kept.
+    for key, folder in (("IDC_TXT_FOLDERSRC", project), ("IDC_TXT_FOLDERDES", os.path.join(top, "downloads"))):
+        chosen = get_ini_value(settings, "His", key)
+        if not chosen or not os.path.isdir(chosen):
+            set_ini_value(settings, "His", key, folder)
 
 
 def seed(root, site_file, version):

@@ -63,15 +63,23 @@ demo_start_servers() {
         echo "demo: another demo session uses $wanted; this one uses $DEMO_ROOT and removes it at the end"
     fi
 
+    # The helpers' own error output is shown only when they fail by themselves: a Ctrl+C that
+    # ends Python while it starts would print a "Fatal Python error" over the one line the
+    # interruption deserves (the caller's trap runs as soon as the helper has ended).
     local layout
-    layout="$("$demo_python" "$demo_repo/tools/demo/seed.py" --root "$DEMO_ROOT")" || return 1
+    if ! layout="$("$demo_python" "$demo_repo/tools/demo/seed.py" --root "$DEMO_ROOT" 2>&1)"; then
+        printf '%s\n' "$layout" >&2
+        return 1
+    fi
     DEMO_PROGRAM_DIR="$(sed -n 's/^PROGRAM_DIR=//p' <<<"$layout")"
     DEMO_WORKSTATION_DIR="$(sed -n 's/^WORKSTATION=//p' <<<"$layout")"
     mkdir -p "$DEMO_ROOT/logs"
 
-    local site="$demo_repo/site/default.site" ports
+    local site="$demo_repo/site/default.site" ports notes="$DEMO_ROOT/logs/ports.txt" found=0
     read -r want_doc want_station <<<"${FENDREL_DEMO_PORTS:-$(demo_site_port "$site" document-server) $(demo_site_port "$site" laser-station)}"
-    ports="$("$demo_python" "$demo_repo/tools/demo/ports.py" "$want_doc" "$want_station")" || return 1
+    ports="$("$demo_python" "$demo_repo/tools/demo/ports.py" "$want_doc" "$want_station" 2>"$notes")" && found=1
+    cat "$notes" >&2
+    [ $found = 1 ] || return 1
     DEMO_DOC_PORT="$(sed -n 1p <<<"$ports")"
     DEMO_STATION_PORT="$(sed -n 2p <<<"$ports")"
 
@@ -87,6 +95,27 @@ demo_start_servers() {
     echo "demo: document server ftp://127.0.0.1:$DEMO_DOC_PORT ($DEMO_ROOT/document-server)"
     echo "demo: laser station   ftp://127.0.0.1:$DEMO_STATION_PORT ($DEMO_ROOT/laser-station)"
     [ -z "$DEMO_SITE" ] || echo "demo: site data with these ports: $DEMO_SITE"
+}
+
+# Runs a Python script in the foreground. A Ctrl+C ends it (and what it runs) at any moment; its
+# error output is held back until it has ended and then shown only when it was not interrupted:
+# interrupted while Python starts up, it would print a "Fatal Python error" over the one line
+# the interruption deserves.
+demo_python_in_foreground() {
+    local status errors="$DEMO_ROOT/logs/python-errors.txt" interrupted=0
+    trap 'interrupted=1' INT
+    "$demo_python" "$@" 2>"$errors"
+    status=$?
+    trap demo_interrupted INT
+    [ $interrupted = 0 ] || demo_interrupted
+    cat "$errors" >&2
+    return $status
+}
+
+# The one line a Ctrl+C prints; the EXIT trap stops the servers.
+demo_interrupted() {
+    echo "demo: interrupted; stopping the demo servers" >&2
+    exit 130
 }
 
 demo_stop_servers() {

@@ -6,9 +6,11 @@ servers, as the web platform's links would start them, then a table of what ran 
 
 Every step is one `fendrel --headless ... fendrel://LINK` run (or, between the upload and the
 download, the web platform preparing the file in "/temp"); its lines are printed as they come.
-A step ends "ok" when the program exits 0 and its lines show what the step is there to show,
-"skipped" when this build does not have the operation yet, and "FAILED" otherwise. Exit status:
-0 when no step failed, 1 otherwise.
+A step ends "ok" when the program exits 0 and its lines show what the step is there to show;
+"refused, as meant" when the demo data makes the run refuse something on purpose (it then exits
+1, as any run that reports a failure) and its lines show that refusal and the rest; "skipped"
+when this build does not have the operation yet; and "FAILED" otherwise. Exit status: 0 when no
+step failed, 1 otherwise.
 """
 import argparse
 import filecmp
@@ -25,15 +27,18 @@ import webplatform  # noqa: E402
 ADMINISTRATOR = "BFEBFBFF000A0650|ADMIN-DISK-0001|ADMIN-PC"
 ADMINISTRATOR_UID = "1"
 NOT_IN_BUILD = "此版本尚未包含该操作"
+# The result of a step whose run refuses something on purpose.
+REFUSED = "refused, as meant"
 
 
 class Step:
     def __init__(self, title, link=None, options=(), shows=(), action=None, needs=None,
-                 status=0, errors=()):
+                 refuses=None, errors=()):
         self.title = title
-        # The exit status the run ends with; 1 only where the demo data makes the operation
-        # refuse something on purpose.
-        self.expected_status = status
+        # What the demo data makes the operation refuse on purpose; such a run reports that
+        # failure and exits 1.
+        self.refuses = refuses
+        self.expected_status = 1 if refuses else 0
         # Every error-list line of the run must match one of these: what the step reports on
         # purpose. Any other error-list line fails the step.
         self.errors = list(errors)
@@ -92,7 +97,7 @@ def steps(root):
               ("the duplicate refused", fetch_duplicate),
               # Six files on the station, one of them refused.
               ("the summary", r"@已获取【%d】个文件" % (len(seed.STATION_FILES) + 1 - 1))],
-             status=1, errors=[fetch_duplicate]),
+             refuses="the second file with drawing number ZX-1002", errors=[fetch_duplicate]),
         Step("drawing-number check: DXF and PDF files of the local project",
              "fendrel://34,0", ["--input-folder", project],
              [("no DXF duplicates", r"@【DXF】文件图号未发现一样的！"),
@@ -102,7 +107,7 @@ def steps(root):
              "fendrel://13,0", ["--input-folder", os.path.join(ws, "pcb")],
              [("the name without type refused", r"@★★★【%s】ZIP文件格式非法" % seed.PCB_CODE),
               ("the others uploaded", r"@共计【%d】个文件，成功【%d】个文件" % (good, good))],
-             status=1),
+             refuses="%s, a package name without its type" % seed.PCB_BAD_PACKAGE),
         Step("web platform: prepares the uploaded package in /temp", action=prepare,
              shows=[("prepared", re.escape(prepared))], needs="PCB upload"),
         Step("PCB download through /temp",
@@ -157,12 +162,13 @@ def judge(step, status, lines):
         problems.append("missing: " + ", ".join(missing))
     if unexpected:
         problems.append("%d unexpected error line(s)" % len(unexpected))
+    shows = "shows " + ", ".join(what for what, _ in step.shows)
     if problems:
         step.result, step.note = "FAILED", "; ".join(problems)
+    elif step.refuses:
+        step.result, step.note = REFUSED, "%s; %s" % (step.refuses, shows)
     else:
-        step.result, step.note = "ok", "shows " + ", ".join(what for what, _ in step.shows)
-        if step.expected_status != 0:
-            step.note = "exit %d as meant; %s" % (status, step.note)
+        step.result, step.note = "ok", shows
 
 
 def summary(tour):
@@ -173,8 +179,9 @@ def summary(tour):
     print("\nTour summary")
     for r in rows:
         print("  " + "  ".join(r[c].ljust(widths[c]) for c in range(5)) + "  " + r[5])
-    counts = {k: sum(1 for s in tour if s.result == k) for k in ("ok", "skipped", "FAILED")}
-    print("  %d ok, %d skipped, %d failed" % (counts["ok"], counts["skipped"], counts["FAILED"]), flush=True)
+    counts = {k: sum(1 for s in tour if s.result == k) for k in ("ok", REFUSED, "skipped", "FAILED")}
+    print("  %d ok, %d refused as meant, %d skipped, %d failed"
+          % (counts["ok"], counts[REFUSED], counts["skipped"], counts["FAILED"]), flush=True)
     return counts["FAILED"] == 0 and all(s.result != "not run" for s in tour)
 
 
@@ -214,7 +221,8 @@ def main():
                     lines.append(line)
         step.status = str(status)
         judge(step, status, lines)
-        print("-- %s (%.1f s)" % (step.result, time.monotonic() - started), flush=True)
+        ended = "%s: %s" % (step.result, step.refuses) if step.result == REFUSED else step.result
+        print("-- %s (%.1f s)" % (ended, time.monotonic() - started), flush=True)
     return 0 if summary(tour) else 1
 
 
@@ -222,5 +230,5 @@ if __name__ == "__main__":
     try:
         sys.exit(main())
     except KeyboardInterrupt:
-        print("\ntour: interrupted", flush=True)
+        # The program it ran has been stopped; tools/demo/demo.sh says that it was interrupted.
         sys.exit(130)

@@ -18,6 +18,9 @@ DEMO_BID_ID = 15
 DEMO_INTERVIEW_ID = 21
 DEMO_CERTIFICATE_ID = 31
 DEMO_SINGLE_FILE_ID = 88
+# The project whose mechanical drawings the platform has packed for every user (the drawing
+# download, fendrel://5,0,P24002).
+DEMO_PROJECT = "P24002"
 
 
 def prepared_names(uid):
@@ -35,6 +38,7 @@ def prepared_names(uid):
         ("interview_%d_%s.zip" % (DEMO_INTERVIEW_ID, u), "zip"),
         ("server_%d_%s.zip" % (DEMO_CERTIFICATE_ID, u), "zip"),
         ("%d_6_%s.xlsx" % (DEMO_SINGLE_FILE_ID, u), "zip"),  # single file, "BOM导出xlsx"
+        ("mechanism_%s_%s.zip" % (DEMO_PROJECT, u), "zip"),  # drawing download, mechanical drawings
     ]
 
 

@@ -137,20 +137,25 @@ bool ParseHeadlessOptions(const std::vector<std::string>& hostOptions, HeadlessO
 }
 
 const char* HeadlessUsage() {
+    // The fields by the names the window shows beside them (the code entry's caption changes
+    // with the operation), so that a user who knows the window finds them here.
     return "Headless run (--headless): start-up, the link, the operation, without a window.\n"
            "  Every activity-log line is printed as it is appended; error-list lines start with \"ERROR \".\n"
            "  Field values, applied after the link's selection update and before it executes:\n"
-           "  --input-folder DIR    input folder (field 1011)\n"
-           "  --output-folder DIR   output folder (field 1012)\n"
-           "  --code TEXT           project number, material code or ID (field 1007)\n"
-           "  --number-list FILE    number list, one per line, UTF-8 or GBK (field 1008)\n"
-           "  --count N             count (field 1033)\n"
-           "  --file-type 0|1|2     PDF, DXF or ZIP (box 1001)\n"
-           "  --mode 0|1            full or incremental upload (box 1031)\n"
-           "  --type-index N        item of the type selector (1035)\n"
-           "  Exit status: 0 ran without a failure; 1 failed its checks, is not in this build, reported\n"
-           "  a failure or was stopped; 2 unusable command line or site data;\n"
-           "  3 the link ran nothing (no operation named, or not permitted).\n"
+           "  --input-folder DIR    输入文件夹, the input folder\n"
+           "  --output-folder DIR   输出文件夹, the output folder\n"
+           "  --code TEXT           项目编号, 物料代码 or the ID the operation asks for (the code entry)\n"
+           "  --number-list FILE    图号（或物料号）清单, one number per line, UTF-8 or GBK\n"
+           "  --count N             数量, the numbers per exported list file (the count field)\n"
+           "  --file-type 0|1|2     PDF文件, DXF文件 or ZIP文件 (the file-type box)\n"
+           "  --mode 0|1            全量上传 or 增量上传 (full or incremental upload)\n"
+           "  --type-index N        the type selector's item N, counted from 0 (for example 线束图纸 is 1\n"
+           "                        for the drawing download)\n"
+           "  Exit status, the same for every operation:\n"
+           "    0 the operation ran without a failure (or no LINK was given);\n"
+           "    1 it ran and reported a failure, or was stopped;\n"
+           "    2 unusable command line, number list file or site data;\n"
+           "    3 it ran nothing: no operation named, not permitted, parameters refused, or not in this build.\n"
            "  Without a LINK the host starts up, runs the selection update and exits.";
 }
 
@@ -181,14 +186,21 @@ int RunHeadless(HeadlessRun run) {
     switch (dlg.LastOutcome()) {
     case ExecuteOutcome::None:
     case ExecuteOutcome::Refused:
-        return exit_status::kRefused;
     case ExecuteOutcome::CheckFailed:
     case ExecuteOutcome::NotAvailable:
+        return exit_status::kRanNothing;
+    case ExecuteOutcome::NotStarted:
         return exit_status::kFailure;
     case ExecuteOutcome::Ran:
         break;
     }
-    return dlg.LastRunOutcome() == ops::Outcome::Ran ? exit_status::kSuccess : exit_status::kFailure;
+    switch (dlg.LastRunOutcome().value_or(ops::Outcome::Failed)) {
+    case ops::Outcome::Ran: return exit_status::kSuccess;
+    case ops::Outcome::Refused: return exit_status::kRanNothing;
+    case ops::Outcome::Failed:
+    case ops::Outcome::Stopped: break;
+    }
+    return exit_status::kFailure;
 }
 
 }  // namespace fendrel::ui::headless

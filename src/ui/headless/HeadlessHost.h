@@ -37,12 +37,12 @@ bool ParseHeadlessOptions(const std::vector<std::string>& hostOptions, HeadlessO
 /// The lines --help prints about the headless host.
 const char* HeadlessUsage();
 
-/// Exit status of a headless run.
+/// Exit status of a headless run: one rule for every operation.
 namespace exit_status {
-inline constexpr int kSuccess = 0;    ///< the run ended without reporting a failure
-inline constexpr int kFailure = 1;    ///< failed its checks, is not in this build, reported a failure or was stopped
-inline constexpr int kUsage = 2;      ///< the command line or the site data cannot be used
-inline constexpr int kRefused = 3;    ///< the link ran nothing: refused, or no operation named
+inline constexpr int kSuccess = 0;    ///< the operation ran without reporting a failure (or no link was given)
+inline constexpr int kFailure = 1;    ///< the operation ran and reported a failure, or was stopped
+inline constexpr int kUsage = 2;      ///< the command line, its number list file or the site data cannot be used
+inline constexpr int kRanNothing = 3; ///< no operation named, not permitted, parameters refused, or not in this build
 }  // namespace exit_status
 
 struct HeadlessRun {

@@ -171,12 +171,11 @@ QWidget* MainWindow::CreateWidget(const ControlTemplate& control) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         list->setUniformItemSizes(true);  // the log holds up to 4000 lines
-        if (id != ids::kOperationList) {
-            // The log lists show whole lines and scroll sideways, as the users' list boxes do.
-            list->setItemDelegate(new WholeLineDelegate(list));
-            list->setTextElideMode(Qt::ElideNone);
-            list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        }
+        // Every list shows whole lines from their start and scrolls sideways, as the users' list
+        // boxes do: an operation label cut with "…" would hide what tells two operations apart.
+        list->setItemDelegate(new WholeLineDelegate(list));
+        list->setTextElideMode(Qt::ElideNone);
+        list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         list->viewport()->installEventFilter(this);
         connect(list, &QListWidget::currentRowChanged, this, [this, id, list](int row) {
             if (pressedList_ == list->viewport()) pressChangedRow_ = true;
@@ -364,6 +363,10 @@ void MainWindow::ShowItems(int id) {
     if (auto* list = qobject_cast<QListWidget*>(ControlWidget(id))) {
         list->clear();
         list->addItems(items);
+        // An operation's full label also shows when the pointer rests on it, whatever part of
+        // the list is scrolled into view.
+        if (id == ids::kOperationList)
+            for (int row = 0; row < list->count(); ++row) list->item(row)->setToolTip(list->item(row)->text());
         MeasureLines(list, 0);
     } else if (auto* combo = qobject_cast<QComboBox*>(ControlWidget(id))) {
         combo->clear();

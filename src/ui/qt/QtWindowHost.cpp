@@ -12,6 +12,20 @@
 #include "ui/qt/Translations.h"
 
 namespace fendrel::ui::qt {
+namespace {
+
+QtMessageHandler qtOwnHandler = nullptr;
+
+// Qt notes on the console that it picked its runtime folder itself when the session named none
+// (XDG_RUNTIME_DIR is not set under su, sudo, a service or a bare X server). It then works as
+// it should; the note is Qt's business, not the user's, whose console shows only what the
+// program means to say. Every other message goes on to Qt's own handler.
+void LeaveOutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    qtOwnHandler(type, context, message);
+}
+
+}  // namespace
 
 std::string WhyNoDisplay() {
 #if defined(__linux__)
@@ -28,6 +42,7 @@ std::string WhyNoDisplay() {
 }
 
 int RunQtWindow(WindowRun run) {
+    qtOwnHandler = qInstallMessageHandler(LeaveOutRuntimeFolderNote);
     QApplication application(run.argc, run.argv);
     QApplication::setApplicationName(QStringLiteral("Fendrel"));
     InstallChineseTranslations(application);

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "ui/ControlIds.h"
 #include "ui/win32/WideText.h"
 
 namespace fendrel::ui::win32 {
@@ -76,9 +75,9 @@ ControlStyle StyleOf(const ControlTemplate& control) {
     case ControlKind::EditMultiLine: return {kEditAtom, kMultiLine, WS_EX_CLIENTEDGE};
     case ControlKind::EditMultiLineReadOnly: return {kEditAtom, kMultiLine | ES_READONLY, WS_EX_CLIENTEDGE};
     case ControlKind::ListBox: {
-        std::uint32_t style = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
-        // The log lists show whole lines and scroll sideways; the operation list's labels fit.
-        if (control.id != ids::kOperationList) style |= WS_HSCROLL;
+        // Every list shows whole lines and scrolls sideways: the operation labels are wider than
+        // their list in some fonts, and what tells two of them apart is often at their end.
+        constexpr std::uint32_t style = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP;
         return {kListBoxAtom, style, WS_EX_CLIENTEDGE};
     }
     case ControlKind::DropDownList: return {kComboBoxAtom, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};

@@ -301,7 +301,6 @@ void MainWindow::ShowEnabled(int id) {
 }
 
 void MainWindow::MeasureLine(HWND list, const std::wstring& line) {
-    if (ControlWindow(ids::kOperationList) == list) return;
     HDC dc = GetDC(list);
     if (!dc) return;
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
