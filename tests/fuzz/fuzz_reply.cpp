@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "FuzzCheck.h"
+#include "app/LinkLaunch.h"
 #include "ftp/FTPClient.h"
 #include "ftp/socket/BlockingSocketException.h"
 
@@ -85,12 +86,19 @@ void CheckReply(const std::string& text, const std::string& code) {
     const bool valid = !code.empty();
     FUZZ_CHECK(valid == nsFTP::ServerReply::IsValidCode(text), "a reply has a code exactly when its text starts with one");
     if (valid) FUZZ_CHECK(code == text.substr(0, 3), "the code is the text's first three characters");
-    if (text.size() > 3 && text[3] == '-') {
+    // The reader finds the opening and the closing line in the server's bytes; the text is in
+    // the program's characters. Where a line starts with four ASCII bytes they are the server's.
+    const auto asciiStart = [](std::string_view line) {
+        return line.size() >= 4 &&
+               std::all_of(line.begin(), line.begin() + 4, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (asciiStart(text) && text[3] == '-') {
         const std::size_t lastBreak = text.rfind('\n');
         FUZZ_CHECK(lastBreak != std::string::npos, "a reply of several lines has them");
         const std::string_view last = std::string_view(text).substr(lastBreak + 1);
-        FUZZ_CHECK(last.size() > 3 && last[3] == ' ' && LeadingNumber(last) == LeadingNumber(text),
-                   "a reply of several lines ends with its closing line");
+        if (asciiStart(last))
+            FUZZ_CHECK(last.size() > 3 && last[3] == ' ' && LeadingNumber(last) == LeadingNumber(text),
+                       "a reply of several lines ends with its closing line: " + fendrel::app::PrintableForLog(text));
     }
 }
 
