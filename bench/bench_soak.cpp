@@ -2,12 +2,12 @@
 // server, to show that nothing grows with the number of runs. A leak of memory, of a
 // descriptor (a socket, a file) or of a thread shows as a figure that keeps climbing.
 //
-// Part 1 runs each kind RUNS times the way the headless host runs one link (a start-up, the
+// One part runs each kind RUNS times the way the headless host runs one link (a start-up, the
 // window model, the worker, the wait), one run after the other: the station distribution and
 // fetch, the PCB upload and download, the task attachments, the version check. Every 100 runs
 // it prints the resident memory, the open descriptors and the threads.
 //
-// Part 2 keeps one window model for RUNS runs of the same kinds in turn, as a window open all
+// The other keeps one window model for RUNS runs of the same kinds in turn, as a window open all
 // day does: its activity log stops at its limit of 4,000 lines, and the memory with it.
 //
 //     bench_soak [RUNS]        (default 1000 of each kind)
@@ -176,13 +176,21 @@ void PrintRow(const std::string& name, int runs, const Sample& s, int failed, do
     std::fflush(stdout);
 }
 
-// Part 1: every run as its own headless run, in this one process.
-bool HeadlessRuns(Stage& stage, int runs) {
-    fmt::print("Headless host: {} runs of each kind, one after the other\n", runs);
+// Every run as its own headless run, in this one process. Each kind has a server and
+// folders of its own: the test server ends itself after 15 minutes, which a busy machine can
+// take for a thousand runs of all kinds.
+bool HeadlessRuns(int runs) {
+    fmt::print("\nHeadless host: {} runs of each kind, one after the other\n", runs);
     PrintHeader("kind");
-    const std::string output = stage.Local("run-output.txt");
     bool allRan = true;
-    for (const Kind& kind : stage.Kinds()) {
+    std::size_t count = 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        Stage stage;
+        if (!stage.Start()) return false;
+        const std::vector<Kind> kinds = stage.Kinds();
+        count = kinds.size();
+        const Kind& kind = kinds[k];
+        const std::string output = stage.Local("run-output.txt");
         int failed = 0;
         auto start = std::chrono::steady_clock::now();
         for (int run = 1; run <= runs; ++run) {
@@ -223,8 +231,10 @@ public:
     fendrel::ui::UiCallQueue queue;
 };
 
-// Part 2: one window model all along.
-bool WindowModelRuns(Stage& stage, int runs) {
+// One window model all along.
+bool WindowModelRuns(int runs) {
+    Stage stage;
+    if (!stage.Start()) return false;
     fmt::print("\nOne window model: {} runs, the kinds in turn\n", runs);
     PrintHeader("after run");
     fendrel::app::CFendrelApp app({stage.Local("program"), "fendrel", "", stage.workstation.get()});
@@ -266,12 +276,10 @@ bool WindowModelRuns(Stage& stage, int runs) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    Stage stage;
-    if (!stage.Start()) return 1;
     PrintHeader("before");
     PrintRow("start", 0, Measure(), 0, 0);
-    const bool headless = HeadlessRuns(stage, runs);
-    const bool window = WindowModelRuns(stage, runs);
+    const bool window = WindowModelRuns(runs);
+    const bool headless = HeadlessRuns(runs);
     if (!headless || !window) fmt::print("Some runs failed; their figures still count, but look at why.\n");
     return 0;
 }
