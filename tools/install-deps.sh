@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev
   python3-pyftpdlib curl
+  clang libclang-rt-14-dev llvm
 )
 packages+=("$@")
 

@@ -24,7 +24,11 @@ TEST(Gbk, ReportsWhatCannotBeConverted) {
                           Case{"overlong slash", "\xC0\xAF"},
                           Case{"surrogate", "\xED\xA0\x80"},
                           // A best-fitting converter makes this another letter: another file's name.
-                          Case{"capital A with grave has no GBK form", "\xC3\x80.dxf"}}) {
+                          Case{"capital A with grave has no GBK form", "\xC3\x80.dxf"},
+                          // A converter that drops the invisible tag characters (U+E0000 to U+E007F)
+                          // would give the name "ab.dxf": another file's name.
+                          Case{"a tag character has no GBK form", "a\xF3\xA0\x81\x81" "b.dxf"},
+                          Case{"the last tag character neither", "\xF3\xA0\x81\xBF"}}) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Utf8ToGbk(c.utf8));
     }

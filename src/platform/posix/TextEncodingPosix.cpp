@@ -52,10 +52,21 @@ Converter& FromGbk() {
     return c;
 }
 
+// glibc's converter skips the tag characters U+E0000 to U+E007F instead of refusing them as it
+// refuses every other character GBK lacks: their GBK form would lose them without a word, and
+// a name holding one would reach a server or a folder as another name. In UTF-8 they are
+// F3 A0 80 80 to F3 A0 81 BF.
+bool HoldsTagCharacter(std::string_view utf8) {
+    for (std::size_t at = utf8.find("\xF3\xA0"); at != std::string_view::npos; at = utf8.find("\xF3\xA0", at + 1))
+        if (at + 2 < utf8.size() && (utf8[at + 2] == '\x80' || utf8[at + 2] == '\x81')) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> ConvertText(std::string_view text, Charset from, Charset to) {
     if (from == to) return std::string(text);
+    if (to == Charset::Gbk && HoldsTagCharacter(text)) return std::nullopt;
     return to == Charset::Gbk ? ToGbk().Convert(text) : FromGbk().Convert(text);
 }
 
