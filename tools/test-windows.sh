@@ -83,6 +83,7 @@ echo "== headless tour with Fendrel.exe under Wine"
 wrapper="$build/fendrel-under-wine"
 printf '#!/usr/bin/env bash\nexec wine "%s" "$@"\n' "$build/src/Fendrel.exe" >"$wrapper"
 chmod +x "$wrapper"
-FENDREL_DEMO_ROOT="$build/tour" FENDREL_DEMO_PORTS="0 0" bash "$root/tools/demo/demo.sh" "$wrapper" --tour
+# The tour's own output in UTF-8, as the program's: the locale above is GBK for Wine's sake.
+PYTHONIOENCODING=utf-8 FENDREL_DEMO_ROOT="$build/tour" FENDREL_DEMO_PORTS="0 0" bash "$root/tools/demo/demo.sh" "$wrapper" --tour
 
 echo "== Windows pass took $((SECONDS - started)) s"
