@@ -115,28 +115,33 @@ TEST(ProgressObserver, RealTransfersReportTheirCountsBothWays) {
     TempDir local;
     WriteFile(local / "up.bin", payload);
 
-    RecordingRunContext run;
-    ops::FtpOptions options;
-    options.timeoutSeconds = 10;
-    ops::RunFtpClient client(options, run);
-    ASSERT_TRUE(client.LogOn(ProfileOf(server)));
-    client.PlanFiles(2);
-    client.NextFile();
-    ASSERT_TRUE(client->DownloadToFile("down.bin", local / "down.bin", nsFTP::TransferRepresentation::Image()));
-    const std::size_t downloadReports = run.progress.size();
-    client.NextFile();
-    ASSERT_EQ(client->UploadFromFile(local / "up.bin", "up.bin", nsFTP::TransferRepresentation::Image()), 0);
-
-    ASSERT_GE(downloadReports, 1u);
-    ASSERT_GT(run.progress.size(), downloadReports);
-    for (std::size_t i = 0; i < run.progress.size(); ++i) {
-        const TransferProgress& p = run.progress[i];
-        SCOPED_TRACE(i);
-        EXPECT_EQ(p.total, static_cast<std::int64_t>(payload.size()));
-        EXPECT_GT(p.done, 0);
-        EXPECT_LE(p.done, p.total);
-        EXPECT_EQ(p.fileNumber, i < downloadReports ? 1 : 2);
-        EXPECT_EQ(p.name, i < downloadReports ? "down.bin" : "up.bin");
+    // A client each: reports are a few a second for the whole run, so a quick second file of
+    // the same run may pass without one.
+    enum class Way { Down, Up };
+    for (Way way : {Way::Down, Way::Up}) {
+        SCOPED_TRACE(way == Way::Down ? "download" : "upload");
+        RecordingRunContext run;
+        ops::FtpOptions options;
+        options.timeoutSeconds = 10;
+        ops::RunFtpClient client(options, run);
+        ASSERT_TRUE(client.LogOn(ProfileOf(server)));
+        client.PlanFiles(3);
+        client.NextFile();
+        client.NextFile();
+        if (way == Way::Down) {
+            ASSERT_TRUE(client->DownloadToFile("down.bin", local / "down.bin", nsFTP::TransferRepresentation::Image()));
+        } else {
+            ASSERT_EQ(client->UploadFromFile(local / "up.bin", "up.bin", nsFTP::TransferRepresentation::Image()), 0);
+        }
+        ASSERT_GE(run.progress.size(), 1u);
+        for (const TransferProgress& p : run.progress) {
+            EXPECT_EQ(p.total, static_cast<std::int64_t>(payload.size()));
+            EXPECT_GT(p.done, 0);
+            EXPECT_LE(p.done, p.total);
+            EXPECT_EQ(p.fileNumber, 2);
+            EXPECT_EQ(p.fileCount, 3);
+            EXPECT_EQ(p.name, way == Way::Down ? "down.bin" : "up.bin");
+        }
     }
 }
 

@@ -58,7 +58,9 @@ TEST_F(LogFile, OffByDefaultAndOnForEveryWorkstationOfASiteThatAsks) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(U8Path(dir / "logs"));
         std::filesystem::remove(U8Path(dir / "Fendrel.ini"));
-        if (c.setting) ASSERT_TRUE(Settings().WriteSetting("Info", "log-file", c.setting));
+        if (c.setting) {
+            ASSERT_TRUE(Settings().WriteSetting("Info", "log-file", c.setting));
+        }
         site.logFile = c.siteAsks;
         Start(personas::kMechanical);
         EXPECT_EQ(std::filesystem::exists(U8Path(dir / "logs")), c.written);
