@@ -7,7 +7,8 @@
 // The client runs with its default block size, with 2048-byte blocks, with an observer attached
 // that reads the bytes (which makes it move every byte through its own buffer, block by block),
 // and with one that says it does not (as the station operations' error observer does, which
-// keeps the path where the system moves the bytes); each ratio is that row's rate over curl's in
+// keeps the path where the system moves the bytes), and with the progress observer of every
+// run, whose reports are formatted as the status field shows them; each ratio is that row's rate over curl's in
 // the same run. The targets at the end compare rows within each run as well. Every transfer starts from an empty
 // target and is checked for its size. The machine is shared and its load changes from second
 // to second, so each run moves every row once, one right after the other, and the ratios to
@@ -39,6 +40,7 @@
 
 #include "ftp/FTPClient.h"
 #include "ftp/socket/BlockingSocket.h"
+#include "ops/common/ProgressObserver.h"
 #include "BareFtpTransfer.h"
 #include "VsftpdServer.h"
 #include "support/RealFtpServer.h"
@@ -106,7 +108,30 @@ Spread SpreadOf(std::vector<double> values) {
 }
 
 // Which observer a client row runs with.
-enum class Observer { None, ReadsBytes, ErrorsOnly };
+enum class Observer { None, ReadsBytes, ErrorsOnly, Progress };
+
+// The run a progress observer reports to: each report is turned into the status field's text,
+// the work the window does with it (on its own thread there; here on the transfer's, which is
+// the worse case for the transfer).
+class ProgressRun : public fendrel::ops::RunContext {
+public:
+    void AppendLog(std::string_view) override {}
+    void AppendErrorLog(std::string_view) override {}
+    void WriteStartBanner() override {}
+    void WriteEndBanner() override {}
+    void WriteSeparator() override {}
+    void MarkFailed() override {}
+    void SetStatus(std::string_view) override {}
+    void ReportFetchedFile(std::string_view, const std::string&) override {}
+    void ReportCounts(const fendrel::ops::RunCounts&) override {}
+    std::stop_token StopToken() const override { return {}; }
+    void ReportProgress(const fendrel::ops::TransferProgress& progress) override {
+        shown = fendrel::ops::ProgressText(progress);
+        ++reports;
+    }
+    std::string shown;
+    int reports = 0;
+};
 
 // Hears of errors and has no use for the bytes, like the station operations' observer.
 class ErrorsOnlyObserver : public nsFTP::ClientObserver {
@@ -138,9 +163,12 @@ bool Measure(const Target& target, const std::string& source, const std::string&
     // connection itself.
     nsFTP::ClientObserver watcher;
     ErrorsOnlyObserver errorsOnly;
+    ProgressRun progressRun;
+    fendrel::ops::ProgressObserver progress(progressRun);
     auto attach = [&](nsFTP::CFTPClient& client, Observer observer) {
         if (observer == Observer::ReadsBytes) client.AttachObserver(&watcher);
         if (observer == Observer::ErrorsOnly) client.AttachObserver(&errorsOnly);
+        if (observer == Observer::Progress) client.AttachObserver(&progress);
     };
     auto clientUpload = [&](std::size_t block, const std::string& remote, Observer observed) {
         return [&, block, remote, observed] {
@@ -190,16 +218,18 @@ bool Measure(const Target& target, const std::string& source, const std::string&
         {"client upload (default, observed)", clientUpload(standard, "observed.bin", Observer::ReadsBytes)},
         {"client upload (errors observed)", clientUpload(standard, "errors.bin", Observer::ErrorsOnly)},
         {"bare socket upload (passive)", bare("bare.bin", source, true)},
+        {"client upload (progress observed)", clientUpload(standard, "progress.bin", Observer::Progress)},
         {"client download (default blocks)", clientDownload(standard, "client.bin", down, kNone)},
         {"curl download", curl("-o " + down + " " + url + "curl.bin", down)},
         {"client download (2048-byte blocks)", clientDownload(2048, "client.bin", down, kNone)},
         {"client download (default, observed)", clientDownload(standard, "client.bin", down, Observer::ReadsBytes)},
         {"client download (errors observed)", clientDownload(standard, "client.bin", down, Observer::ErrorsOnly)},
         {"bare socket download (passive)", bare("client.bin", down, false)},
+        {"client download (progress observed)", clientDownload(standard, "client.bin", down, Observer::Progress)},
     };
     const std::size_t uploads = cases.size() / 2;
     // Row numbers within a direction.
-    constexpr std::size_t kClient = 0, kCurl = 1, kErrorsObserved = 4, kBare = 5;
+    constexpr std::size_t kClient = 0, kCurl = 1, kErrorsObserved = 4, kBare = 5, kProgress = 6;
     // Each client row against the curl row of its direction.
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t base : {std::size_t{0}, uploads})
@@ -217,6 +247,8 @@ bool Measure(const Target& target, const std::string& source, const std::string&
         {"upload, errors observed, within 5 % of unobserved", kErrorsObserved, kClient, 0.95},
         {"download at least 1.2 times curl", uploads + kClient, uploads + kCurl, 1.2},
         {"download, errors observed, within 5 % of unobserved", uploads + kErrorsObserved, uploads + kClient, 0.95},
+        {"upload, progress observed, within 5 % of unobserved", kProgress, kClient, 0.95},
+        {"download, progress observed, within 5 % of unobserved", uploads + kProgress, uploads + kClient, 0.95},
     };
 
     fmt::print("FTP transfer of {} MiB over loopback, active mode, {} server, {} runs\n", mebibytes, target.name, runs);
@@ -267,6 +299,7 @@ bool Measure(const Target& target, const std::string& source, const std::string&
         fmt::print("  {:<52} {:>6.3f}  needs >= {:.2f}  {}\n", goals[g].text, median, goals[g].least,
                    median >= goals[g].least ? "met" : "MISSED");
     }
+    fmt::print("  progress reports formatted: {}\n", progressRun.reports);
     for (const Row& row : rows)
         if (!row.ok) return false;
     return true;

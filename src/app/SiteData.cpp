@@ -11,7 +11,7 @@
 namespace fendrel::app {
 namespace {
 
-enum class Section { None, DocumentServer, LaserStation, Links, Roster };
+enum class Section { None, DocumentServer, LaserStation, Links, Roster, Logging };
 
 class Parser {
 public:
@@ -65,6 +65,7 @@ private:
             else if (name == "laser-station") section_ = Section::LaserStation;
             else if (name == "links") section_ = Section::Links;
             else if (name == "roster") section_ = Section::Roster;
+            else if (name == "logging") section_ = Section::Logging;
             else Fail(line_, fmt::sprintf("unknown section [%s]", name));
             ProfileSeen* seen = section_ == Section::DocumentServer ? &documentServer_
                                 : section_ == Section::LaserStation ? &laserStation_
@@ -78,6 +79,7 @@ private:
             case Section::LaserStation: return ProfileValue(data_.laserStation, laserStation_, line);
             case Section::Links: return LinkValue(line);
             case Section::Roster: return RosterRow(line);
+            case Section::Logging: return LoggingValue(line);
         }
     }
 
@@ -111,6 +113,12 @@ private:
         if (key == "help") data_.helpLink = value;
         else if (key == "rights-request") data_.rightsRequestLink = value;
         else Fail(line_, fmt::sprintf("unknown key '%s'", key));
+    }
+
+    void LoggingValue(const std::string& line) {
+        auto [key, value] = KeyValue(line);
+        if (key != "log-file") Fail(line_, fmt::sprintf("unknown key '%s'", key));
+        data_.logFile = Number(value, 0, 1, "log-file") == 1;
     }
 
     // A decimal number, or a hexadecimal one after "0x", and nothing else on the value.

@@ -24,6 +24,9 @@ struct SiteData {
     std::string helpLink;            ///< help document page (F1, button 1038)
     std::string rightsRequestLink;   ///< approval process for tool rights (F2, button 1037)
     std::vector<identity::RosterRecord> roster;  ///< the first record is the administrator's
+    /// [logging] log-file = 1: every workstation of the site keeps the day files of its lists
+    /// (DailyLogFile), whatever its own settings say.
+    bool logFile = false;
 };
 
 /// A site file that cannot be used; the message names the file and the line.

@@ -24,6 +24,10 @@ public:
     /// (ReadsTransferBytes).
     virtual void OnBytesReceived(const unsigned char* /*buffer*/, std::size_t /*count*/) {}
     virtual void OnBytesSent(const unsigned char* /*buffer*/, std::size_t /*count*/) {}
+    /// The bytes a file transfer has moved over its data connection so far, after every block
+    /// or piece, whether or not any observer reads the bytes: progress needs the count only,
+    /// so counting keeps the transfer where the system moves the bytes itself.
+    virtual void OnTransferProgress(std::int64_t /*bytesSoFar*/) {}
     /// False for an observer that has no use for the blocks of a transfer. While no attached
     /// observer reads them, the client leaves the bytes to the system, between the file and the
     /// connection, and the block notifications above may not come at all; every other

@@ -349,9 +349,15 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
         // to be noticed soon. (The system's file-to-socket copy, sendfile, was tried here and
         // dropped: pyftpdlib and vsftpd on loopback both took what it sent about a quarter
         // slower than plain sends of the same bytes.)
+        std::int64_t sent = 0;
         if (std::FILE* file = ObserversReadBytes() ? nullptr : stream.FileForSend()) {
             const std::size_t piece = std::max<std::size_t>(buffer_.size(), kDirectSendBytes);
-            while (!abortRequested_ && dataSocket.SendFile(file, piece, timeoutSeconds_) == piece) {
+            for (;;) {
+                const std::size_t moved = abortRequested_ ? 0 : dataSocket.SendFile(file, piece, timeoutSeconds_);
+                if (moved == 0) break;
+                sent += static_cast<std::int64_t>(moved);
+                Notify([&](ClientObserver& o) { o.OnTransferProgress(sent); });
+                if (moved != piece) break;
             }
             readable = std::ferror(file) == 0;
         } else {
@@ -359,7 +365,11 @@ bool CFTPClient::UploadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNoti
             readable = stream.FillForSend(buffer_.data(), buffer_.size(), count);
             while (readable && !abortRequested_ && count != 0) {
                 dataSocket.Send(buffer_.data(), count, timeoutSeconds_);
-                Notify([&](ClientObserver& o) { o.OnBytesSent(buffer_.data(), count); });
+                sent += static_cast<std::int64_t>(count);
+                Notify([&](ClientObserver& o) {
+                    o.OnBytesSent(buffer_.data(), count);
+                    o.OnTransferProgress(sent);
+                });
                 readable = stream.FillForSend(buffer_.data(), buffer_.size(), count);
             }
         }
@@ -394,7 +404,10 @@ bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNo
         std::size_t count = dataSocket.Receive(buffer_.data(), buffer_.size(), timeoutSeconds_);
         total = static_cast<std::int64_t>(count);
         while (!abortRequested_ && count != 0) {
-            Notify([&](ClientObserver& o) { o.OnBytesReceived(buffer_.data(), count); });
+            Notify([&](ClientObserver& o) {
+                o.OnBytesReceived(buffer_.data(), count);
+                o.OnTransferProgress(total);
+            });
             if (!stream.ConsumeReceived(buffer_.data(), count)) {
                 stored = false;
                 break;
@@ -406,6 +419,7 @@ bool CFTPClient::DownloadPump(nsSocket::IBlockingSocket& dataSocket, ITransferNo
                 do {
                     count = dataSocket.ReceiveFile(file, piece, timeoutSeconds_);
                     total += static_cast<std::int64_t>(count);
+                    if (count != 0) Notify([&](ClientObserver& o) { o.OnTransferProgress(total); });
                 } while (!abortRequested_ && count == piece);
                 break;
             }

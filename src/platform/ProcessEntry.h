@@ -1,6 +1,7 @@
 #pragma once
 // What the process entry needs from the system before anything else runs: the arguments and
 // the environment as UTF-8, and a place for the headless host's output.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,9 @@ const char* EnvironmentValue(const char* name);
 /// are kept. Lines end in "\n" on every platform: Windows does not turn them into "\r\n", so
 /// whatever reads the output reads the same bytes everywhere. Nothing to do on POSIX.
 void PrepareStandardStreams();
+
+/// True when `stream` leads to a terminal (a console on Windows), where a line that rewrites
+/// itself can be shown; false for a pipe or a file, whose reader wants lines only.
+bool IsTerminal(std::FILE* stream);
 
 }  // namespace fendrel::platform

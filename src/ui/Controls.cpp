@@ -93,6 +93,11 @@ void ControlSet::RequestFocus(int id) {
     for (IDialogObserver* o : observers) o->OnFocusRequested(id);
 }
 
+void ControlSet::AnnounceProgress(const ops::TransferProgress* progress) {
+    auto observers = observers_;
+    for (IDialogObserver* o : observers) o->OnProgressChanged(progress);
+}
+
 void ControlSet::AnnounceWorkerFinished() {
     auto observers = observers_;
     for (IDialogObserver* o : observers) o->OnWorkerFinished();

@@ -39,6 +39,7 @@ public:
     void AppendLine(int id, const std::string& line);
     void RequestFocus(int id);
     void AnnounceWorkerFinished();
+    void AnnounceProgress(const ops::TransferProgress* progress);
 
 private:
     Control& At(int id);

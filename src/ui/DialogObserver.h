@@ -3,6 +3,8 @@
 // happened, on the UI thread; the view reads the new state from CFendrelDlg::Control(id).
 #include <string>
 
+#include "ops/common/TransferProgress.h"
+
 namespace fendrel::ui {
 
 /// Which part of a control's state changed.
@@ -29,6 +31,11 @@ public:
 
     /// The model asks for the keyboard focus on a control.
     virtual void OnFocusRequested(int /*controlId*/) {}
+
+    /// The running transfer of the user's run has come further (the status field 1025 shows it
+    /// as text already); null when the run has ended and the progress is gone. A few times a
+    /// second at most.
+    virtual void OnProgressChanged(const ops::TransferProgress* /*progress*/) {}
 
     /// A run on a worker thread has ended and the controls are given back.
     virtual void OnWorkerFinished() {}

@@ -90,6 +90,12 @@ void CFendrelDlg::OnInitDialog() {
     code_.clear();
     automaticCheck_ = true;
 
+    // Before the first line, so the day file holds the whole session.
+    const std::string logFolder = app::LogFolderOf(context_.app.programDirectory);
+    app::RemoveOldLogFiles(logFolder, platform::NowLocal());
+    if (context_.site.logFile || settings.ReadSettingInt("Info", "log-file", 0) != 0)
+        logFile_ = std::make_unique<app::DailyLogFile>(logFolder);
+
     std::string title = fmt::sprintf(kTitleFormat, app::kBuildNumber, app::kBuildDate);
     controls_.SetText(ids::kTitleGroup, title);
     AppendLog(title);
@@ -173,14 +179,23 @@ void CFendrelDlg::OnInitDialog() {
 // ---------------------------------------------------------------- activity log
 
 void CFendrelDlg::AppendTo(int listId, std::string_view text) {
+    const platform::LocalTime now = platform::NowLocal();
+    // Every line of both lists passes here, in the window and in the headless output alike, and
+    // many carry text from outside (link values, server replies, names from listings): none may
+    // break its line in two or steer a terminal.
+    std::string line = FormatLogLine(now, app::PrintableForLog(text));
+    if (logFile_) {
+        // The file holds both lists, so the error list's lines are marked as the headless
+        // output marks them. A failure is said once, before the line it could not keep, so the
+        // paths of fetched-file lines stay beside their lines.
+        if (auto failure = logFile_->Append(now, listId == ids::kErrorList ? "ERROR " + line : line))
+            AppendLog(*failure);
+    }
     if (controls_.Get(listId).items.size() > kMaxLogLines) {
         controls_.SetItems(listId, {});
         if (listId == ids::kActivityLog) logLinePaths_.clear();
     }
-    // Every line of both lists passes here, in the window and in the headless output alike, and
-    // many carry text from outside (link values, server replies, names from listings): none may
-    // break its line in two or steer a terminal.
-    controls_.AppendLine(listId, FormatLogLine(platform::NowLocal(), app::PrintableForLog(text)));
+    controls_.AppendLine(listId, std::move(line));
 }
 
 void CFendrelDlg::AppendLog(std::string_view text) {
@@ -402,8 +417,24 @@ void CFendrelDlg::RestartMarquee(const std::string& text) {
     marqueePosition_ = 0;
 }
 
+void CFendrelDlg::ShowProgress(const ops::TransferProgress& progress) {
+    // Only while the user's run is under way: a report that was still in the queue when the run
+    // ended must not bring the progress back.
+    if (!RunUnderWay()) return;
+    progress_ = progress;
+    controls_.SetText(ids::kMarquee, ops::ProgressText(progress));
+    controls_.AnnounceProgress(&*progress_);
+}
+
+void CFendrelDlg::ClearProgress() {
+    if (!progress_) return;
+    progress_.reset();
+    controls_.SetText(ids::kMarquee, FromGbkOffset(marqueeText_, 2 * static_cast<std::size_t>(marqueePosition_)));
+    controls_.AnnounceProgress(nullptr);
+}
+
 void CFendrelDlg::MarqueeStep() {
-    if (marqueeStopped_) return;
+    if (marqueeStopped_ || progress_) return;
     ++marqueePosition_;
     if (static_cast<std::size_t>(marqueePosition_) >= text::GbkLength(controls_.Get(ids::kMarquee).text) + 80)
         marqueePosition_ = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "app/DailyLogFile.h"
 #include "app/SiteData.h"
 #include "identity/Roster.h"
 #include "ops/Catalogue.h"
@@ -140,6 +141,8 @@ public:
     const std::string& LinkName() const { return linkName_; }
     const std::string& IdText() const { return idText_; }
     const std::string& MarqueeText() const { return marqueeText_; }
+    /// The progress of the user's running transfer, while the status field shows it.
+    const std::optional<ops::TransferProgress>& Progress() const { return progress_; }
 
 private:
     // Lines a launcher writes on the UI thread. A launcher that refuses says why and returns
@@ -168,6 +171,7 @@ private:
         void AppendFetchedFile(std::string_view line, const std::string& path) override;
         void ReportCounts(const ops::RunCounts& counts) override { dlg_.lastRunCounts_ = counts; }
         void SetFileType(int item) override { dlg_.controls_.SetSelection(ids::kFileType, item); }
+        void ShowProgress(const ops::TransferProgress& progress) override { dlg_.ShowProgress(progress); }
 
     private:
         CFendrelDlg& dlg_;
@@ -194,6 +198,10 @@ private:
     void OpenExportFile();
     void OnLogSelection(int index);
     void MarqueeStep();
+    /// The status field shows the transfer's progress in place of the scrolling text, which
+    /// comes back when the run ends.
+    void ShowProgress(const ops::TransferProgress& progress);
+    void ClearProgress();
     void RestartMarquee(const std::string& text);
     void ReloadExportList();
     const OperationRow* RowOf(int index) const;
@@ -208,6 +216,8 @@ private:
     ops::FtpOptions ftpOptions_;
     /// The path each fetched-file line of the activity log opens, by line; empty for others.
     std::vector<std::string> logLinePaths_;
+    /// The day files of both lists, when the site data or the settings ask for them.
+    std::unique_ptr<app::DailyLogFile> logFile_;
 
     bool initialised_ = false;
     bool mayExecute_ = false;
@@ -215,6 +225,7 @@ private:
     bool marqueeStopped_ = false;
     int marqueePosition_ = 0;
     std::string marqueeText_;
+    std::optional<ops::TransferProgress> progress_;
     std::string inputFolder_, outputFolder_, code_;
     std::string cpuId_, processorId_, diskSerials_, idText_;
     identity::Identity identity_;

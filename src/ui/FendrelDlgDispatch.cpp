@@ -197,6 +197,7 @@ void CFendrelDlg::StartWorker(const OperationRow& row, ops::OperationWork work) 
 
 void CFendrelDlg::FinishRun(int operationIndex, ops::Outcome outcome) {
     lastRunOutcome_ = outcome;
+    ClearProgress();
     // The list export records its files in the settings; show what it recorded.
     if (operationIndex == kListExportOperation) ReloadExportList();
     GiveControlsBack();

@@ -91,8 +91,11 @@ constexpr std::chrono::seconds kReturnWait{5};
 class WorkerRunContext : public ops::RunContext {
 public:
     using RunOnUi = std::function<void(std::function<void()>)>;
-    WorkerRunContext(RunOnUi runOnUi, IRunView& view, std::string label, std::stop_token stop)
-        : runOnUi_(std::move(runOnUi)), view_(view), label_(std::move(label)), stop_(std::move(stop)) {}
+    /// `postToUi` hands a call over without waiting for it; empty for a run whose progress is
+    /// not shown.
+    WorkerRunContext(RunOnUi runOnUi, RunOnUi postToUi, IRunView& view, std::string label, std::stop_token stop)
+        : runOnUi_(std::move(runOnUi)), postToUi_(std::move(postToUi)), view_(view), label_(std::move(label)),
+          stop_(std::move(stop)) {}
 
     void AppendLog(std::string_view text) override {
         runOnUi_([&view = view_, line = std::string(text)] { view.AppendLog(line); });
@@ -126,12 +129,17 @@ public:
     void SetFileType(int item) override {
         runOnUi_([&view = view_, item] { view.SetFileType(item); });
     }
+    void ReportProgress(const ops::TransferProgress& progress) override {
+        // Not waited for: the transfer goes on while the window catches up.
+        if (postToUi_) postToUi_([&view = view_, progress] { view.ShowProgress(progress); });
+    }
     std::stop_token StopToken() const override { return stop_; }
 
     bool Failed() const { return failed_; }
 
 private:
     RunOnUi runOnUi_;
+    RunOnUi postToUi_;
     IRunView& view_;
     std::string label_;
     std::stop_token stop_;
@@ -181,10 +189,15 @@ bool WorkerBridge::Start(RunKind kind, bool versionCheck, ops::OperationInputs i
     run.returned = std::make_shared<ReturnSignal>();
     auto channel = channel_;
     auto returned = run.returned;
-    auto body = [this, channel, returned, run = &run, stop = run.stop.get_token(), inputs = std::move(inputs),
+    const bool showsProgress = kind == RunKind::User;
+    auto body = [this, channel, returned, showsProgress, run = &run, stop = run.stop.get_token(), inputs = std::move(inputs),
                  work = std::move(work), &view, onFinished = std::move(onFinished)]() {
+        // Only the user's run shows its progress: the start-up check beside it must not take
+        // the status field from it.
+        WorkerRunContext::RunOnUi postToUi;
+        if (showsProgress) postToUi = [channel](std::function<void()> call) { channel->Post(std::move(call)); };
         WorkerRunContext context([channel](std::function<void()> call) { channel->RunAndWait(std::move(call)); },
-                                 view, inputs.operationLabel, stop);
+                                 std::move(postToUi), view, inputs.operationLabel, stop);
         bool threw = false;
         try {
             work(inputs, context);

@@ -28,6 +28,8 @@ public:
     virtual void AppendFetchedFile(std::string_view line, const std::string& path) = 0;
     virtual void ReportCounts(const ops::RunCounts& counts) = 0;
     virtual void SetFileType(int item) = 0;
+    /// How far the running transfer of a user's run has come.
+    virtual void ShowProgress(const ops::TransferProgress& /*progress*/) {}
 };
 
 /// Who started a run.

@@ -38,6 +38,10 @@ TEST(SiteData, ParsesProfilesLinksAndRoster) {
     EXPECT_EQ(site.roster[0].diskSerials, "");
     EXPECT_EQ(site.roster[1].department, "电子部");
 
+    EXPECT_FALSE(site.logFile);
+    EXPECT_TRUE(ParseSiteData(kValidSite + "[logging]\nlog-file = 1\n", "company.site").logFile);
+    EXPECT_FALSE(ParseSiteData(kValidSite + "[logging]\nlog-file = 0\n", "company.site").logFile);
+
     // Saved by an editor that marks UTF-8 with a byte order mark.
     EXPECT_EQ(ParseSiteData("\xEF\xBB\xBF" + kValidSite, "company.site").documentServer.host, "10.0.0.5");
 }
@@ -54,6 +58,9 @@ TEST(SiteData, ErrorsNameTheFileAndLine) {
         {"too few fields", "[roster]\n0 | C | N | 1\n", "s.site:2: a roster record has 7 fields"},
         {"too many records", tooMany, "s.site:402: the roster holds at most 400 records"},
         {"unknown section", "[servers]\n", "s.site:1: unknown section [servers]"},
+        {"log file neither 0 nor 1", "[logging]\nlog-file = yes\n", "s.site:2: bad log-file 'yes'"},
+        {"log file out of range", "[logging]\nlog-file = 2\n", "s.site:2: log-file '2' is out of range"},
+        {"unknown logging key", "[logging]\nlog-days = 9\n", "s.site:2: unknown key 'log-days'"},
         {"empty roster", "[links]\nhelp = x\n", "s.site: the roster has no records"},
         {"no document server", kLaserStation + kRoster, "s.site: no [document-server] section"},
         {"no laser station", kDocumentServer + kRoster, "s.site: no [laser-station] section"},

@@ -30,6 +30,7 @@ public:
     }
     void ReportCounts(const ops::RunCounts& reported) override { counts = reported; }
     void SetFileType(int item) override { fileTypes.push_back(item); }
+    void ReportProgress(const ops::TransferProgress& reported) override { progress.push_back(reported); }
     std::stop_token StopToken() const override { return stop.get_token(); }
 
     bool Logged(std::string_view line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
@@ -40,6 +41,7 @@ public:
     std::vector<std::pair<std::string, std::string>> fetched;  ///< line, path
     ops::RunCounts counts;
     std::vector<int> fileTypes;  ///< every item the run asked the file-type box to show
+    std::vector<ops::TransferProgress> progress;
     bool failed = false;
     std::stop_source stop;
 };

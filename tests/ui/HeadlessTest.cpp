@@ -1,6 +1,7 @@
 // The headless host: in process with a test operation, and end to end through the built program.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include <fmt/format.h>
@@ -256,6 +257,14 @@ TEST(HeadlessOptions, Parsing) {
     EXPECT_EQ(o.typeIndex, 3);
     EXPECT_EQ(o.fileType, 1);
     EXPECT_EQ(o.code, "P1");
+    EXPECT_FALSE(o.logFile);
+    // The flag takes no value, wherever it stands.
+    for (const Lines& flagged : {Lines{"--log-file", "--code", "P2"}, Lines{"--code", "P2", "--log-file"}}) {
+        hl::HeadlessOptions withLog;
+        EXPECT_TRUE(hl::ParseHeadlessOptions(flagged, withLog, error)) << error;
+        EXPECT_TRUE(withLog.logFile);
+        EXPECT_EQ(withLog.code, "P2");
+    }
     for (const Lines& bad : {Lines{"--file-type", "3"}, Lines{"--mode", "x"}, Lines{"--type-index", "-1"},
                              Lines{"--bogus"}, Lines{"--bogus", "--code", "x"}}) {
         SCOPED_TRACE(bad.front() + (bad.size() > 1 ? " " + bad[1] : ""));
@@ -324,6 +333,29 @@ TEST_F(HeadlessProgram, RefusedOperationRunsNothingAndExitsWithThree) {
     EXPECT_EQ(run.status, 3);
     EXPECT_TRUE(HasLineEndingWith(run.lines, "]无权限操作！【20】"));
     EXPECT_FALSE(HasLineEndingWith(run.lines, "已自动执行！◆◆◆◆◆◆◆◆◆◆◆"));
+}
+
+TEST_F(HeadlessProgram, LogFileOptionKeepsTheDayFileWhateverTheSettingsSay) {
+    WriteFile(dir / "Fendrel.ini", "[Info]\r\nlog-file=0\r\n");
+    ProgramRun run = Run(personas::kGuestUidZero, "--log-file fendrel://20,1,ABC");
+    EXPECT_EQ(run.status, 3);
+    // The file holds what the output printed, error-list lines marked alike, ended by CR LF.
+    std::string printed;
+    for (const std::string& line : run.lines) printed += line + "\r\n";
+    std::string kept;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(U8Path(dir / "logs"))) {
+        kept += ReadFile(entry.path().string());
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(kept, printed);
+    EXPECT_TRUE(HasLineEndingWith(run.lines, "]无权限操作！【20】"));
+
+    // Without the option the settings decide, and they say no.
+    std::filesystem::remove_all(U8Path(dir / "logs"));
+    Run(personas::kGuestUidZero, "fendrel://20,1,ABC");
+    EXPECT_FALSE(std::filesystem::exists(U8Path(dir / "logs")));
 }
 
 TEST_F(HeadlessProgram, HelpAndBadOptions) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ops/common/OperationContext.h"
+#include "ops/common/TransferProgress.h"
 
 namespace fendrel::ops {
 
@@ -35,6 +36,10 @@ public:
     /// another file type than the one chosen says so where the user chose it. A host without
     /// the box has nothing to show.
     virtual void SetFileType(int /*item*/) {}
+    /// How far the running transfer has come. Called on the transfer's own thread, a few
+    /// times a second at most; it must return at once (the window is told later, through its
+    /// queue), so progress never slows a transfer. A host without a place to show it ignores it.
+    virtual void ReportProgress(const TransferProgress& /*progress*/) {}
     /// Set when the window closes or the host asks the run to stop. Check it between files;
     /// a running transfer is aborted through the FTP client (see RunFtpClient).
     virtual std::stop_token StopToken() const = 0;

@@ -13,10 +13,11 @@ nsFTP::LogonSettings LogonSettingsOf(const app::ServerProfile& profile) {
     return settings;
 }
 
-RunFtpClient::RunFtpClient(const FtpOptions& options, RunContext& run) {
+RunFtpClient::RunFtpClient(const FtpOptions& options, RunContext& run) : progress_(run) {
     std::unique_ptr<nsSocket::IBlockingSocket> control =
         options.makeControlSocket ? options.makeControlSocket() : nsSocket::CreateBlockingSocket();
     client_ = std::make_unique<nsFTP::CFTPClient>(std::move(control), options.timeoutSeconds);
+    client_->AttachObserver(&progress_);
     // Cancel is safe from the thread that asks the run to stop: it stops the pump after its
     // current block, and the transfer then fails like any other.
     abortOnStop_.emplace(run.StopToken(), std::function<void()>([client = client_.get()] { client->Cancel(); }));

@@ -9,6 +9,7 @@
 #include "app/SiteData.h"
 #include "ftp/FTPClient.h"
 #include "ops/common/OperationContext.h"
+#include "ops/common/ProgressObserver.h"
 #include "ops/common/RunContext.h"
 
 namespace fendrel::ops {
@@ -29,7 +30,14 @@ public:
     nsFTP::CFTPClient& operator*() { return *client_; }
     nsFTP::CFTPClient* operator->() { return client_.get(); }
 
+    /// The run is about to move `count` files, and calls NextFile as it turns to each of them;
+    /// its progress then says which one of them runs ("k/n").
+    void PlanFiles(std::size_t count) { progress_.SetFileCount(static_cast<int>(count)); }
+    void NextFile() { progress_.NextFile(); }
+
 private:
+    // Before the client, so it outlives every notification the client sends.
+    ProgressObserver progress_;
     std::unique_ptr<nsFTP::CFTPClient> client_;
     std::optional<std::stop_callback<std::function<void()>>> abortOnStop_;
 };

@@ -95,8 +95,10 @@ void WithdrawOldManifest(nsFTP::CFTPClient& client, const std::string& manifestN
 void UploadAttachments(RunFtpClient& client, const UploadPlan& plan, FolderNames& names, UploadTally& tally,
                        RunContext& run) {
     const std::size_t manifest = plan.Size() - 1;
+    client.PlanFiles(plan.Size());
     for (std::size_t i = 0; i < manifest; ++i) {
         if (StoppedHere(run)) return;
+        client.NextFile();
         UploadPlannedFile(*client, plan, i, names, tally, run);
     }
     if (StoppedHere(run)) return;
@@ -106,6 +108,7 @@ void UploadAttachments(RunFtpClient& client, const UploadPlan& plan, FolderNames
         WithdrawOldManifest(*client, plan.RemoteName(manifest), names, run);
         return;
     }
+    client.NextFile();
     UploadPlannedFile(*client, plan, manifest, names, tally, run);
 }
 

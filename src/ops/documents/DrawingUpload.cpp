@@ -86,8 +86,10 @@ void RunDrawingUpload(const OperationInputs& inputs, const std::string& kindDire
     FolderNames names = plan.Size() > 0 ? FolderNames::Read(*client, kindDirectory, run) : FolderNames();
     run.AppendLog(fmt::sprintf("  @计划上传【%d】个文件", static_cast<int>(plan.Size())));
     UploadTally tally;
+    client.PlanFiles(plan.Size());
     for (std::size_t i = 0; i < plan.Size(); ++i) {
         if (StoppedHere(run)) break;
+        client.NextFile();
         UploadPlannedFile(*client, plan, i, names, tally, run);
     }
     FinishUpload(client, plan.Size(), tally, run);

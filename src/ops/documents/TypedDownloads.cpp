@@ -81,8 +81,10 @@ void FetchList(const OperationInputs& inputs, RunContext& run) {
 
     const NamingInputs naming = NamingInputsOf(inputs);
     RunCounts counts;
+    client.PlanFiles(lines.size());
     for (const std::string& line : lines) {
         if (StoppedHere(run)) break;
+        client.NextFile();
         const auto name = NameForListLine(naming, line, run);
         if (!name) {
             // The line has been reported; it is neither fetched nor counted as a download.

@@ -67,7 +67,9 @@ void Upload(const OperationInputs& inputs, const UploadKind& kind, const UploadP
     if (!ConnectForUpload(client, inputs, kind.directory, run)) return;
     FolderNames names = FolderNames::Read(*client, kind.directory, run);
     run.AppendLog(fmt::sprintf("  @计划上传【%d】个文件", static_cast<int>(plan.Size())));
+    client.PlanFiles(plan.Size());
     for (std::size_t i = 0; i < plan.Size(); ++i) {
+        client.NextFile();
         UploadPlannedFile(*client, plan, i, names, tally, run);
         if (StoppedHere(run)) break;
     }

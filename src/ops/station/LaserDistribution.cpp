@@ -21,6 +21,7 @@ struct Distribution {
     const LastClientError& error;
     const std::vector<LocalFile>& files;
     DrawingNumberReader& numberOf;
+    RunFtpClient& runClient;  ///< the same client, for the progress of the uploads
     bool sizeCheckUnavailableSaid = false;
 
     const std::string& project() const { return inputs.code; }
@@ -219,8 +220,10 @@ struct Distribution {
         run.AppendLog("  @切换目录成功-" + project());
         run.AppendLog(fmt::sprintf("  @计划上传【%d】个文件", static_cast<int>(files.size())));
         RunCounts counts;
+        runClient.PlanFiles(files.size());
         for (const LocalFile& file : files) {
             if (StoppedHere(run)) break;
+            runClient.NextFile();
             const int failedBefore = counts.failed;
             UploadFile(file, counts);
             if (counts.failed != failedBefore && (StoppedHere(run) || Lost())) break;
@@ -249,7 +252,7 @@ void RunLaserDistribution(const OperationInputs& inputs, RunContext& run) {
     if (!LogOnToStation(client, inputs, run)) return;
 
     DrawingNumberReader numberOf(run);
-    Distribution distribution{inputs, run, *client, error, files, numberOf, false};
+    Distribution distribution{inputs, run, *client, error, files, numberOf, client, false};
     bool goOn = inputs.modeIndex == 0 ? distribution.ClearStationFolder() : distribution.ClearReplacedFiles();
     if (!goOn) return;
     distribution.ReportDuplicates();

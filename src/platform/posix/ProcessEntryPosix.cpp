@@ -1,5 +1,7 @@
 #include "platform/ProcessEntry.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace fendrel::platform {
@@ -9,5 +11,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::v
 const char* EnvironmentValue(const char* name) { return std::getenv(name); }
 
 void PrepareStandardStreams() {}
+
+bool IsTerminal(std::FILE* stream) { return stream && ::isatty(::fileno(stream)) == 1; }
 
 }  // namespace fendrel::platform

@@ -80,4 +80,13 @@ void PrepareStandardStreams() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+bool IsTerminal(std::FILE* stream) {
+    if (!stream) return false;
+    const intptr_t handle = _get_osfhandle(_fileno(stream));
+    if (handle == -1) return false;
+    // _isatty is true for the NUL device as well; only a console has a console mode.
+    DWORD mode = 0;
+    return ::GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != 0;
+}
+
 }  // namespace fendrel::platform

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/File.h"
+#include "platform/ProcessEntry.h"
 #include "text/Gbk.h"
 #include "text/Numbers.h"
 #include "text/StringHelpers.h"
@@ -36,19 +37,54 @@ private:
     std::FILE* err_;
 };
 
-// Prints the two lists as they grow.
+// Prints the two lists as they grow, and on a terminal one line of progress below them.
 class Printer : public IDialogObserver {
 public:
-    explicit Printer(std::FILE* out) : out_(out) {}
+    /// `progressTo`: where the progress line goes; null for none.
+    Printer(std::FILE* out, std::FILE* progressTo) : out_(out), progress_(progressTo) {}
 
     void OnLineAppended(int listId, const std::string& line) override {
+        // Output and errors share the terminal: the progress line makes room for the log line
+        // and comes back with the next report.
+        EraseProgress();
         if (listId == ids::kActivityLog) std::fprintf(out_, "%s\n", line.c_str());
         else if (listId == ids::kErrorList) std::fprintf(out_, "ERROR %s\n", line.c_str());
         std::fflush(out_);
     }
 
+    void OnProgressChanged(const ops::TransferProgress* progress) override {
+        if (!progress_) return;
+        if (!progress) return EraseProgress();
+        const std::string text = ops::ProgressText(*progress);
+        const std::size_t width = Columns(text);
+        // Spaces over what is left of a longer line before, then back to the line's start.
+        std::fprintf(progress_, "\r%s%s", text.c_str(), std::string(shownWidth_ > width ? shownWidth_ - width : 0, ' ').c_str());
+        std::fflush(progress_);
+        shownWidth_ = width;
+    }
+
+    void EraseProgress() {
+        if (!progress_ || shownWidth_ == 0) return;
+        std::fprintf(progress_, "\r%s\r", std::string(shownWidth_, ' ').c_str());
+        std::fflush(progress_);
+        shownWidth_ = 0;
+    }
+
 private:
+    // Terminal columns: a Chinese character takes two, as its GBK form has two bytes.
+    static std::size_t Columns(const std::string& text) {
+        std::size_t columns = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if ((c & 0xC0) == 0x80) continue;
+            columns += c >= 0xE0 ? 2 : 1;
+        }
+        return columns;
+    }
+
     std::FILE* out_;
+    std::FILE* progress_;
+    std::size_t shownWidth_ = 0;
 };
 
 bool ReadIndex(const std::string& value, int limit, std::optional<int>& into) {
@@ -108,8 +144,16 @@ std::vector<std::string> HeadlessOptionNames() {
 }
 
 bool ParseHeadlessOptions(const std::vector<std::string>& hostOptions, HeadlessOptions& o, std::string& error) {
-    for (std::size_t i = 0; i < hostOptions.size(); i += 2) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < hostOptions.size(); i = next) {
         const std::string& name = hostOptions[i];
+        // The one option without a value.
+        if (name == "--log-file") {
+            o.logFile = true;
+            next = i + 1;
+            continue;
+        }
+        next = i + 2;
         if (i + 1 >= hostOptions.size()) {
             error = "unknown option " + name;
             return false;
@@ -151,6 +195,7 @@ const char* HeadlessUsage() {
            "  --mode 0|1            全量上传 or 增量上传 (full or incremental upload)\n"
            "  --type-index N        the type selector's item N, counted from 0 (for example 线束图纸 is 1\n"
            "                        for the drawing download)\n"
+           "  --log-file            also append every line to logs/Fendrel-YYYYMMDD.log in the program folder\n"
            "  Exit status, the same for every operation:\n"
            "    0 the operation ran without a failure (or no LINK was given);\n"
            "    1 it ran and reported a failure, or was stopped;\n"
@@ -168,8 +213,12 @@ int RunHeadless(HeadlessRun run) {
     }
 
     Host host(run.err);
-    Printer printer(run.out);
-    CFendrelDlg dlg({run.app, run.site, run.workstation, host}, std::move(run.catalogue));
+    // Only a person watching a terminal has use for a line that rewrites itself; redirected
+    // output stays exactly the log.
+    Printer printer(run.out, platform::IsTerminal(run.err) ? run.err : nullptr);
+    app::SiteData site = run.site;
+    if (run.options.logFile) site.logFile = true;
+    CFendrelDlg dlg({run.app, site, run.workstation, host}, std::move(run.catalogue));
     dlg.AddObserver(&printer);
     dlg.OnInitDialog();
 
@@ -180,6 +229,7 @@ int RunHeadless(HeadlessRun run) {
 
     while (dlg.AnyRunUnderWay()) host.queue.WaitAndRun(std::chrono::milliseconds(100));
     host.queue.RunPending();
+    printer.EraseProgress();
     dlg.RemoveObserver(&printer);
 
     if (run.app.commandLineArguments.empty()) return exit_status::kSuccess;

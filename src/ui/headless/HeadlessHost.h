@@ -25,6 +25,7 @@ struct HeadlessOptions {
     std::optional<int> fileType;                ///< --file-type 0|1|2 (PDF, DXF, ZIP)
     std::optional<int> mode;                    ///< --mode 0|1 (full, incremental)
     std::optional<int> typeIndex;               ///< --type-index N
+    bool logFile = false;                       ///< --log-file: the day files, whatever the settings say
 };
 
 /// The option names that take a value, for app::ParseCommandLine.

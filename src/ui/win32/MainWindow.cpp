@@ -331,6 +331,11 @@ void MainWindow::OnFocusRequested(int controlId) {
     if (HWND window = ControlWindow(controlId)) FocusControl(window);
 }
 
+void MainWindow::OnProgressChanged(const ops::TransferProgress* progress) {
+    if (progress) taskbar_.Show(dialog_, ops::ProgressPercent(*progress));
+    else taskbar_.Clear(dialog_);
+}
+
 void MainWindow::OnWorkerFinished() {
     // Keys and clicks made while the run ended may still wait in the queue: the system hands out
     // posted messages (the call that ended the run) before input. Handled now, with Execute

@@ -8,6 +8,7 @@
 
 #include "ui/DialogObserver.h"
 #include "ui/DialogTemplate.h"
+#include "ui/win32/TaskbarProgress.h"
 
 namespace fendrel::ui {
 class CFendrelDlg;
@@ -37,6 +38,8 @@ public:
     void OnLineAppended(int listId, const std::string& line) override;
     void OnFocusRequested(int controlId) override;
     void OnWorkerFinished() override;
+    /// The status field shows the text already; the taskbar button shows the share.
+    void OnProgressChanged(const ops::TransferProgress* progress) override;
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -76,6 +79,7 @@ private:
     /// on to the control that had it last or to its first tab stop (Wine does), so the focus is
     /// still parked while it stays there.
     HWND parkedOn_ = nullptr;
+    TaskbarProgress taskbar_;
 };
 
 }  // namespace fendrel::ui::win32
