@@ -1,5 +1,6 @@
 #pragma once
-// Site data: the two FTP server profiles, the two link targets and the workstation roster.
+// Site data: the two FTP server profiles, the two link targets, the workstation roster and the
+// key that signs updates.
 // Built into the program from site/default.site; a site file given at run time replaces it
 // whole (unless the build seals it in).
 #include <stdexcept>
@@ -24,6 +25,9 @@ struct SiteData {
     std::string helpLink;            ///< help document page (F1, button 1038)
     std::string rightsRequestLink;   ///< approval process for tool rights (F2, button 1037)
     std::vector<identity::RosterRecord> roster;  ///< the first record is the administrator's
+    /// The publisher's public key ([update] key): DER SubjectPublicKeyInfo of a P-256 key. With
+    /// it an update installs only when the publisher signed it; empty, the site trusts its server.
+    std::string updateKey;
 };
 
 /// A site file that cannot be used; the message names the file and the line.
