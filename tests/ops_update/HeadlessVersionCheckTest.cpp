@@ -88,6 +88,8 @@ TEST_F(HeadlessVersionCheck, ASiteWithAKeyInstallsOnlyWhatThePublisherSigned) {
     std::string site = ReadFile(dir / "test.site");
     WriteFile(dir / "test.site", site + "[update]\nkey = " + publisher.PublicKeyBase64() + "\n");
     settings.WriteSetting("Info", "Ver", "320");
+    // A program of this system as the updater, so the run ends the same on every system.
+    WriteFile(server.Root() + "/update/VornUpdate.exe", ReadFile(FENDREL_UPDATER_STANDIN));
 
     std::string out = RunLink("fendrel://7,0");
     EXPECT_EQ(status, 1) << out;
