@@ -161,7 +161,9 @@ TEST(Signature, OnlyStrictDerSignaturesAreRead) {
         SCOPED_TRACE(c.name);
         std::optional<p256::Signature> read = p256::ReadSignature(c.der);
         ASSERT_EQ(read.has_value(), c.rs.has_value());
-        if (read) EXPECT_EQ(std::string(read->rs.begin(), read->rs.end()), *c.rs);
+        if (read) {
+            EXPECT_EQ(std::string(read->rs.begin(), read->rs.end()), *c.rs);
+        }
     }
 }
 

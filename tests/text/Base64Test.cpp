@@ -31,7 +31,9 @@ TEST(Base64, ReadsOnlyWholePaddedGroupsOfTheStandardAlphabet) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DecodeBase64(c.text), c.bytes);
-        if (c.bytes) EXPECT_EQ(EncodeBase64(*c.bytes), c.text);
+        if (c.bytes) {
+            EXPECT_EQ(EncodeBase64(*c.bytes), c.text);
+        }
     }
 }
 
