@@ -71,8 +71,6 @@ TEST(Signature, WhatCannotBeCheckedIsAFailureWithItsCause) {
     const std::string signature = publisher.Sign(kProgram);
     test::WriteFile(dir / "Fendrel.exe", kProgram);
 
-    std::string offCurve = key;
-    offCurve.back() = static_cast<char>(offCurve.back() ^ 1);
     struct Case {
         const char* name;
         std::string path;
@@ -82,7 +80,6 @@ TEST(Signature, WhatCannotBeCheckedIsAFailureWithItsCause) {
         {"program missing", dir / "missing.exe", key},
         {"program is a folder", dir.path(), key},
         {"no key", dir / "Fendrel.exe", ""},
-        {"point not on the curve", dir / "Fendrel.exe", offCurve},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,8 +99,6 @@ TEST(Signature, OnlyAnUncompressedP256KeyIsTaken) {
         changed.replace(at, bytes.size(), bytes);
         return changed;
     };
-    std::string offCurve = key;
-    offCurve[60] = static_cast<char>(offCurve[60] ^ 0x40);
     struct Case {
         const char* name;
         std::string key;
@@ -128,7 +123,6 @@ TEST(Signature, OnlyAnUncompressedP256KeyIsTaken) {
         EXPECT_EQ(static_cast<bool>(error), *c.reason != '\0');
         EXPECT_EQ(static_cast<bool>(CheckPublicKey(c.key)), *c.reason != '\0');
     }
-    EXPECT_TRUE(CheckPublicKey(offCurve)) << "the library refuses a point that is not on the curve";
 }
 
 TEST(Signature, OnlyStrictDerSignaturesAreRead) {

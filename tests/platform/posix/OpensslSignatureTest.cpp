@@ -4,6 +4,7 @@
 
 #include "platform/Signature.h"
 #include "support/ProgramRun.h"
+#include "support/SigningKey.h"
 #include "support/TempDir.h"
 
 namespace fendrel::platform {
@@ -26,6 +27,20 @@ TEST(Signature, WhatTheOpensslCommandLineWritesIsTaken) {
     SignatureVerdict verdict{};
     EXPECT_EQ(VerifyFileSignature(program, test::ReadFile(signature), test::ReadFile(publicKey), verdict), std::error_code{});
     EXPECT_EQ(verdict, SignatureVerdict::Valid);
+}
+
+// libcrypto refuses a point that is not on the curve when it reads the key; Wine's CNG takes it,
+// so this is checked where the library does it.
+TEST(Signature, APointOffTheCurveIsNoKey) {
+    test::SigningKey publisher;
+    std::string offCurve = publisher.PublicKeyDer();
+    offCurve.back() = static_cast<char>(offCurve.back() ^ 1);
+    EXPECT_TRUE(CheckPublicKey(offCurve));
+    test::TempDir dir;
+    test::WriteFile(dir / "Fendrel.exe", "program");
+    SignatureVerdict verdict{};
+    EXPECT_TRUE(VerifyFileSignature(dir / "Fendrel.exe", publisher.Sign("program"), offCurve, verdict));
+    EXPECT_EQ(verdict, SignatureVerdict::Invalid);
 }
 
 }  // namespace

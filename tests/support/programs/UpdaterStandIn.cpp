@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::path(argv[0]).parent_path();
     {
-        std::ofstream arguments(folder / "updater.args");
+        std::ofstream arguments(folder / "updater.args", std::ios::binary);
         for (int i = 1; i < argc; ++i) arguments << argv[i] << '\n';
     }
     std::ofstream(folder / "updater.ran") << "ran\n";
