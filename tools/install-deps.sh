@@ -9,7 +9,7 @@ packages=(
   libfmt-dev libsimpleini-dev
   qt6-base-dev qt6-translations-l10n fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev
+  libssl-dev openssl
   python3-pyftpdlib curl
   clang libclang-rt-14-dev llvm
 )

@@ -102,6 +102,7 @@ pass "Fendrel.exe --print-id from the installed folder: $(head -n 1 <<<"$id_text
 # What the program's own update leaves beside it goes with it.
 : >"$install_dir/VornUpdate.log"
 : >"$install_dir/Fendrel.exe.old"
+: >"$install_dir/FendrelNew.exe.sig"
 uninstall
 [ ! -e "$install_dir" ] || fail "$install_dir_win is still there: $(ls -A "$install_dir" | tr '\n' ' ')"
 [ ! -e "$start_menu/Fendrel.lnk" ] || fail "the Start-menu entry is still there"

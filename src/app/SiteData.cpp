@@ -2,8 +2,12 @@
 
 #include <fmt/printf.h>
 
+#include <optional>
+
 #include "app/EmbeddedSite.h"
 #include "platform/File.h"
+#include "platform/Signature.h"
+#include "text/Base64.h"
 #include "text/Gbk.h"
 #include "text/Numbers.h"
 #include "text/StringHelpers.h"
@@ -11,7 +15,7 @@
 namespace fendrel::app {
 namespace {
 
-enum class Section { None, DocumentServer, LaserStation, Links, Roster, Logging };
+enum class Section { None, DocumentServer, LaserStation, Links, Roster, Logging, Update };
 
 class Parser {
 public:
@@ -66,6 +70,7 @@ private:
             else if (name == "links") section_ = Section::Links;
             else if (name == "roster") section_ = Section::Roster;
             else if (name == "logging") section_ = Section::Logging;
+            else if (name == "update") section_ = Section::Update;
             else Fail(line_, fmt::sprintf("unknown section [%s]", name));
             ProfileSeen* seen = section_ == Section::DocumentServer ? &documentServer_
                                 : section_ == Section::LaserStation ? &laserStation_
@@ -80,6 +85,7 @@ private:
             case Section::Links: return LinkValue(line);
             case Section::Roster: return RosterRow(line);
             case Section::Logging: return LoggingValue(line);
+            case Section::Update: return UpdateValue(line);
         }
     }
 
@@ -119,6 +125,21 @@ private:
         auto [key, value] = KeyValue(line);
         if (key != "log-file") Fail(line_, fmt::sprintf("unknown key '%s'", key));
         data_.logFile = Number(value, 0, 1, "log-file") == 1;
+    }
+
+    // A key that is not usable stops the program here, at its line, rather than refusing every
+    // update later; so does an empty one, which would leave the site trusting its server unawares.
+    void UpdateValue(const std::string& line) {
+        auto [key, value] = KeyValue(line);
+        if (key != "key") Fail(line_, fmt::sprintf("unknown key '%s'", key));
+        if (value.empty()) Fail(line_, "empty key; leave the line out for a site without one");
+        if (updateKeySeen_) Fail(line_, "a second key; a site has one publisher");
+        std::optional<std::string> der = text::DecodeBase64(value);
+        if (!der) Fail(line_, "the key is not base64 on one line");
+        if (std::error_code error = platform::CheckPublicKey(*der))
+            Fail(line_, fmt::sprintf("the key is not usable: %s", error.message()));
+        data_.updateKey = std::move(*der);
+        updateKeySeen_ = true;
     }
 
     // A decimal number, or a hexadecimal one after "0x", and nothing else on the value.
@@ -165,6 +186,7 @@ private:
     SiteData data_;
     ProfileSeen documentServer_, laserStation_;
     Section section_ = Section::None;
+    bool updateKeySeen_ = false;
     int line_ = 0;
 };
 

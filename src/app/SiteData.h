@@ -1,5 +1,6 @@
 #pragma once
-// Site data: the two FTP server profiles, the two link targets and the workstation roster.
+// Site data: the two FTP server profiles, the two link targets, the workstation roster and the
+// key that signs updates.
 // Built into the program from site/default.site; a site file given at run time replaces it
 // whole (unless the build seals it in).
 #include <stdexcept>
@@ -27,6 +28,9 @@ struct SiteData {
     /// [logging] log-file = 1: every workstation of the site keeps the day files of its lists
     /// (DailyLogFile), whatever its own settings say.
     bool logFile = false;
+    /// The publisher's public key ([update] key): DER SubjectPublicKeyInfo of a P-256 key. With
+    /// it an update installs only when the publisher signed it; empty, the site trusts its server.
+    std::string updateKey;
 };
 
 /// A site file that cannot be used; the message names the file and the line.

@@ -18,22 +18,19 @@ std::string ToHex(const Sha256Digest& digest) {
     return hex;
 }
 
-std::error_code FinishHex(Sha256& hash, std::string& hex) {
-    Sha256Digest digest{};
-    if (std::error_code error = hash.Finish(digest)) return error;
-    hex = ToHex(digest);
-    return {};
-}
 
 }  // namespace
 
 std::error_code Sha256OfBytes(std::string_view bytes, std::string& hex) {
     Sha256 hash;
     hash.Add(bytes);
-    return FinishHex(hash, hex);
+    Sha256Digest digest{};
+    if (std::error_code error = hash.Finish(digest)) return error;
+    hex = ToHex(digest);
+    return {};
 }
 
-std::error_code Sha256OfFile(std::string_view path, std::string& hex) {
+std::error_code Sha256DigestOfFile(std::string_view path, Sha256Digest& digest) {
     File file;
     if (std::error_code error = file.Open(path, OpenMode::Read)) return error;
     Sha256 hash;
@@ -44,7 +41,14 @@ std::error_code Sha256OfFile(std::string_view path, std::string& hex) {
         if (got == 0) break;
         hash.Add(std::string_view(buffer.data(), got));
     }
-    return FinishHex(hash, hex);
+    return hash.Finish(digest);
+}
+
+std::error_code Sha256OfFile(std::string_view path, std::string& hex) {
+    Sha256Digest digest{};
+    if (std::error_code error = Sha256DigestOfFile(path, digest)) return error;
+    hex = ToHex(digest);
+    return {};
 }
 
 }  // namespace fendrel::platform

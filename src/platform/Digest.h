@@ -33,8 +33,11 @@ private:
 /// The digest of `bytes` as 64 lower-case hexadecimal digits.
 std::error_code Sha256OfBytes(std::string_view bytes, std::string& hex);
 
-/// The digest of a file's content as 64 lower-case hexadecimal digits; the reason when the file
-/// cannot be read or the digest cannot be computed.
+/// The digest of a file's content; the reason when the file cannot be read or the digest cannot
+/// be computed.
+std::error_code Sha256DigestOfFile(std::string_view path, Sha256Digest& digest);
+
+/// The same as 64 lower-case hexadecimal digits.
 std::error_code Sha256OfFile(std::string_view path, std::string& hex);
 
 }  // namespace fendrel::platform

@@ -35,11 +35,12 @@ struct StartedProgram {
     std::error_code error;  ///< why the program did not start; empty when it runs
 };
 
-/// Starts folder + separator + name without arguments, detached from this process: its own
-/// session, no terminal, standard streams on the null device, no inherited files, no blocked
-/// signals. `error` is set when the program could not be executed (missing, not executable,
-/// not a program).
-StartedProgram StartProgram(std::string_view folder, std::string_view name);
+/// Starts folder + separator + name with `arguments` (each reaches the program as one argument,
+/// as written), detached from this process: its own session, no terminal, standard streams on
+/// the null device, no inherited files, no blocked signals. `error` is set when the program
+/// could not be executed (missing, not executable, not a program).
+StartedProgram StartProgram(std::string_view folder, std::string_view name,
+                            const std::vector<std::string>& arguments = {});
 
 /// From now on this process keeps close requests (SIGTERM, SIGINT, SIGHUP on POSIX) pending
 /// instead of ending: for a program that must not be cut off between two steps that belong

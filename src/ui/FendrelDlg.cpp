@@ -463,6 +463,7 @@ ops::OperationInputs CFendrelDlg::TakeSnapshot() const {
     in.computerName = context_.app.computerName;
     in.documentServer = documentServer_;
     in.laserStation = laserStation_;
+    in.updateKey = context_.site.updateKey;
     in.linkExtension = linkExtension_;
     in.linkName = linkName_;
     in.programDirectory = programDirectory_;

@@ -4,6 +4,7 @@
 
 #include "app/SiteData.h"
 #include "support/ProgramRun.h"
+#include "support/SigningKey.h"
 #include "support/TempDir.h"
 
 namespace fendrel::app {
@@ -44,6 +45,35 @@ TEST(SiteData, ParsesProfilesLinksAndRoster) {
 
     // Saved by an editor that marks UTF-8 with a byte order mark.
     EXPECT_EQ(ParseSiteData("\xEF\xBB\xBF" + kValidSite, "company.site").documentServer.host, "10.0.0.5");
+}
+
+TEST(SiteData, TheUpdateKeyIsThePublishersDerKey) {
+    EXPECT_EQ(ParseSiteData(kValidSite, "company.site").updateKey, "") << "a site without one trusts its server";
+    test::SigningKey publisher;
+    SiteData site = ParseSiteData(kValidSite + "[update]\nkey = " + publisher.PublicKeyBase64() + "\n", "company.site");
+    EXPECT_EQ(site.updateKey, publisher.PublicKeyDer());
+}
+
+TEST(SiteData, AnUnusableUpdateKeyStopsAtItsLine) {
+    test::SigningKey publisher;
+    const std::string key = publisher.PublicKeyBase64();
+    struct Case { const char* name; std::string update; std::string message; };
+    const Case cases[] = {
+        {"empty", "key =\n", "s.site:18: empty key"},
+        {"not base64", "key = " + key.substr(1) + "\n", "s.site:18: the key is not base64 on one line"},
+        {"base64 of something else", "key = AAAA\n", "s.site:18: the key is not usable: not a DER SubjectPublicKeyInfo"},
+        {"two keys", "key = " + key + "\nkey = " + key + "\n", "s.site:19: a second key"},
+        {"unknown key", "public = " + key + "\n", "s.site:18: unknown key 'public'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseSiteData(kValidSite + "[update]\n" + c.update, "s.site");
+            ADD_FAILURE() << "accepted";
+        } catch (const SiteDataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST(SiteData, ErrorsNameTheFileAndLine) {

@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "support/ProgramRun.h"
 #include "support/RealFtpServer.h"
+#include "support/SigningKey.h"
 #include "support/TempDir.h"
 
 namespace fendrel::test {
@@ -80,6 +81,32 @@ TEST_F(HeadlessVersionCheck, AFailedProgramDownloadFailsTheRun) {
     EXPECT_THAT(out, HasSubstr("  @★★★新程序下载失败【Fendrel.exe】【550 "));
     EXPECT_EQ(settings.ReadSetting("Info", "Ver"), "320");
     EXPECT_FALSE(platform::PathExists(dir / "VornUpdate.exe"));
+}
+
+TEST_F(HeadlessVersionCheck, ASiteWithAKeyInstallsOnlyWhatThePublisherSigned) {
+    SigningKey publisher;
+    std::string site = ReadFile(dir / "test.site");
+    WriteFile(dir / "test.site", site + "[update]\nkey = " + publisher.PublicKeyBase64() + "\n");
+    settings.WriteSetting("Info", "Ver", "320");
+    // A program of this system as the updater, so the run ends the same on every system.
+    WriteFile(server.Root() + "/update/VornUpdate.exe", ReadFile(FENDREL_UPDATER_STANDIN));
+
+    std::string out = RunLink("fendrel://7,0");
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_THAT(out, HasSubstr("  @★★★新程序签名无效【Fendrel.exe】，拒绝更新"));
+    EXPECT_EQ(settings.ReadSetting("Info", "Ver"), "320");
+    EXPECT_FALSE(platform::PathExists(dir / "FendrelNew.exe"));
+
+    for (const char* name : {"Fendrel.exe", "VornUpdate.exe"}) {
+        const std::string path = server.Root() + "/update/" + name;
+        WriteFile(path + ".sig", publisher.Sign(ReadFile(path)));
+    }
+    out = RunLink("fendrel://7,0");
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_THAT(out, HasSubstr("  @新程序签名核对通过【Fendrel.exe】"));
+    EXPECT_THAT(out, HasSubstr("  @更新程序签名核对通过【VornUpdate.exe】"));
+    EXPECT_EQ(settings.ReadSetting("Info", "Ver"), "321");
+    EXPECT_EQ(ReadFile(dir / "FendrelNew.exe"), "new program");
 }
 
 }  // namespace

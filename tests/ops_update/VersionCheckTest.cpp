@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "support/ControlSocketDecorator.h"
 #include "support/RealFtpServer.h"
+#include "support/SigningKey.h"
 #include "support/SystemTraits.h"
 #include "support/TempDir.h"
 
@@ -121,6 +122,7 @@ TEST_F(VersionCheck, AnyDifferentPublishedVersionInstallsIt) {
         EXPECT_EQ(ReadFile(program / kUpdaterName), kUpdaterProgram);
         EXPECT_EQ(Installed(), c.published);
         EXPECT_TRUE(WaitForFile(program / "updater.ran")) << "the updater was started from the program directory";
+        EXPECT_EQ(ReadFile(program / "updater.args"), "") << "a site without a key hands none over";
         EXPECT_TRUE(MayRun(program / kNewProgramName)) << "a downloaded program gets its run bit";
     }
 }
@@ -279,6 +281,105 @@ TEST_F(VersionCheck, AMatchingDigestLetsTheUpdateThrough) {
     EXPECT_EQ(Installed(), "322");
     EXPECT_TRUE(WaitForFile(program / "updater.ran"));
     EXPECT_FALSE(platform::PathExists(program / "FendrelNew.exe.sha256"));
+}
+
+class SignedVersionCheck : public VersionCheck {
+protected:
+    void SetUp() override {
+        VersionCheck::SetUp();
+        inputs.updateKey = publisher.PublicKeyDer();
+        SignStore(publisher);
+        Publish("322");
+    }
+
+    // What the publishing script leaves in the store: each program's signature beside it.
+    void SignStore(const test::SigningKey& key) {
+        for (const char* name : {kPublishedProgramName, kUpdaterName})
+            WriteFile(store("update/" + std::string(name) + ".sig"), key.Sign(ReadFile(store("update/" + std::string(name)))));
+    }
+
+    test::SigningKey publisher;
+};
+
+TEST_F(SignedVersionCheck, ASignedUpdateInstallsAndTheUpdaterGetsTheKey) {
+    Run();
+    EXPECT_THAT(run.log, ElementsAre("版本检查中...", "  @登录成功，版本核对，请稍后...", "  @下载版本核对文件，请稍后...",
+                                     "  @版本更新中，请稍后...", "  @新程序签名核对通过【Fendrel.exe】",
+                                     "  @更新程序签名核对通过【VornUpdate.exe】", kSeparator));
+    EXPECT_FALSE(run.failed);
+    EXPECT_EQ(Installed(), "322");
+    ASSERT_TRUE(WaitForFile(program / "updater.ran"));
+    EXPECT_EQ(ReadFile(program / "updater.args"), "--key\n" + publisher.PublicKeyBase64() + "\n");
+    EXPECT_EQ(ReadFile(program / "FendrelNew.exe.sig"), ReadFile(store("update/Fendrel.exe.sig")))
+        << "left for the updater's own check";
+    EXPECT_FALSE(platform::PathExists(program / "VornUpdate.exe.sig"));
+}
+
+TEST_F(SignedVersionCheck, AnUpdateThePublisherDidNotSignIsRefusedAndNothingChanges) {
+    test::SigningKey stranger;
+    const auto atSignature = [](std::string reply) {
+        auto faults = std::make_shared<SocketFaults>();
+        faults->onCommand = [reply](std::string_view line) -> std::optional<std::string> {
+            if (line.starts_with("RETR Fendrel.exe.sig")) return reply;
+            return std::nullopt;
+        };
+        return faults;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& update)> breakStore;
+        std::string line;  // how the one failure line begins
+        std::shared_ptr<SocketFaults> faults = nullptr;
+        std::string key = "";  // in place of the publisher's
+    };
+    const Case cases[] = {
+        {"program changed after signing", [](const std::string& u) { WriteFile(u + "Fendrel.exe", "another program\n"); },
+         "  @★★★新程序签名无效【Fendrel.exe】，拒绝更新"},
+        {"signed by another key",
+         [&](const std::string& u) { WriteFile(u + "Fendrel.exe.sig", stranger.Sign(ReadFile(u + "Fendrel.exe"))); },
+         "  @★★★新程序签名无效【Fendrel.exe】，拒绝更新"},
+        {"signature missing", [](const std::string& u) { std::filesystem::remove(U8Path(u + "Fendrel.exe.sig")); },
+         "  @★★★新程序签名无效【Fendrel.exe】，拒绝更新"},
+        {"signature truncated",
+         [](const std::string& u) { WriteFile(u + "Fendrel.exe.sig", ReadFile(u + "Fendrel.exe.sig").substr(0, 40)); },
+         "  @★★★新程序签名无效【Fendrel.exe】，拒绝更新"},
+        {"signature far too long",
+         [](const std::string& u) { WriteFile(u + "Fendrel.exe.sig", ReadFile(u + "Fendrel.exe.sig") + std::string(4096, 'x')); },
+         "  @★★★新程序签名无效【Fendrel.exe】，拒绝更新"},
+        {"updater changed after signing",
+         [](const std::string& u) { WriteFile(u + "VornUpdate.exe", ReadFile(u + "VornUpdate.exe") + "x"); },
+         "  @★★★更新程序签名无效【VornUpdate.exe】，拒绝更新"},
+        {"updater signature missing", [](const std::string& u) { std::filesystem::remove(U8Path(u + "VornUpdate.exe.sig")); },
+         "  @★★★更新程序签名无效【VornUpdate.exe】，拒绝更新"},
+        {"signature download refused", [](const std::string&) {}, "  @★★★签名文件下载失败【Fendrel.exe.sig】【451 ",
+         atSignature("451 Requested action aborted.\r\n")},
+        {"a key that cannot verify", [](const std::string&) {}, "  @★★★无法验证新程序的签名【" + program / kNewProgramName + "】",
+         nullptr, "not a key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.breakStore(store("update/"));
+        if (!c.key.empty()) inputs.updateKey = c.key;
+        inputs.ftp.makeControlSocket = c.faults ? DecoratedControlSockets(c.faults) : nullptr;
+        // Left-overs of an earlier run must not pass for this run's files.
+        WriteFile(program / kNewProgramName, "old leftover");
+        WriteFile(program / "FendrelNew.exe.sig", "old leftover");
+        run = RecordingRunContext();
+        Run();
+        ASSERT_EQ(run.errors.size(), 1u) << ::testing::PrintToString(run.log);
+        EXPECT_TRUE(run.errors[0].starts_with(c.line)) << run.errors[0];
+        EXPECT_TRUE(run.errors[0].ends_with("，未更新") || run.errors[0].ends_with("，拒绝更新")) << run.errors[0];
+        EXPECT_TRUE(run.Logged(run.errors[0]));
+        EXPECT_TRUE(run.failed);
+        EXPECT_EQ(Installed(), "321");
+        for (const char* left : {kNewProgramName, "FendrelNew.exe.sig", kUpdaterName, "VornUpdate.exe.sig"})
+            EXPECT_FALSE(platform::PathExists(program / left)) << left;
+        EXPECT_EQ(run.log.back(), kSeparator);
+        std::filesystem::remove_all(U8Path(store("update")));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(UpdaterStarted());
 }
 
 TEST_F(VersionCheck, ReportIsTheSettingsFileUnderTheWorkstationsName) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "UpdaterSupport.h"
 #include "platform/FileSystem.h"
+#include "support/SigningKey.h"
 
 namespace fendrel::test {
 namespace {
@@ -30,8 +32,8 @@ protected:
     }
 
     // Starts the updater as the version check does and waits until it has finished.
-    void RunUpdater() {
-        platform::StartedProgram updater = platform::StartProgram(dir.path(), kUpdaterName);
+    void RunUpdater(const std::vector<std::string>& arguments = {}) {
+        platform::StartedProgram updater = platform::StartProgram(dir.path(), kUpdaterName, arguments);
         ASSERT_FALSE(updater.error) << updater.error.message();
         ASSERT_TRUE(WaitUntil([&] { return !platform::IsProcessRunning(updater.process); }, std::chrono::seconds(60)));
     }
@@ -87,6 +89,70 @@ TEST_F(UpdaterEndToEnd, ANewProgramThatCannotBeMovedInTouchesNothing) {
         EXPECT_EQ(StandInLog(), std::vector<std::string>{"started OLD"}) << "the running program is left alone";
         EXPECT_EQ(ReadFile(dir / kInstalledProgramName), StandInTagged("OLD"));
         EXPECT_NE(UpdaterLog().find("no new program to install"), std::string::npos) << UpdaterLog();
+    }
+}
+
+TEST_F(UpdaterEndToEnd, WithTheKeyThePublishersSignedProgramIsInstalled) {
+    test::SigningKey publisher;
+    const std::string newProgram = StandInTagged("NEW");
+    WriteFile(dir / kNewProgramName, newProgram);
+    WriteFile(dir / "FendrelNew.exe.sig", publisher.Sign(newProgram));
+    StartOldProgram();
+    RunUpdater({"--key", publisher.PublicKeyBase64()});
+
+    EXPECT_TRUE(WaitUntil([&] { return StandInLog().size() == 3; })) << UpdaterLog();
+    EXPECT_EQ(StandInLog(), (std::vector<std::string>{"started OLD", "stopped OLD", "started NEW"}));
+    EXPECT_EQ(ReadFile(dir / kInstalledProgramName), newProgram);
+    EXPECT_FALSE(platform::PathExists(dir / "FendrelNew.exe.sig"));
+    EXPECT_NE(UpdaterLog().find("holds"), std::string::npos) << UpdaterLog();
+}
+
+TEST_F(UpdaterEndToEnd, WithTheKeyAProgramThePublisherDidNotSignIsRemovedAndTheOldOneRuns) {
+    test::SigningKey publisher, stranger;
+    const std::string newProgram = StandInTagged("NEW");
+    const std::string signature = publisher.Sign(newProgram);
+    struct Case {
+        const char* name;
+        std::string program;
+        std::optional<std::string> signature;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"changed after the check", newProgram + "x", signature, "does not hold"},
+        {"signed by another key", newProgram, stranger.Sign(newProgram), "does not hold"},
+        {"signature truncated", newProgram, signature.substr(0, signature.size() - 3), "does not hold"},
+        {"signature missing", newProgram, std::nullopt, "no signature of the new program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndStandIns(dir.path());
+        platform::DeleteOneFile(dir / "standin.log");
+        platform::DeleteOneFile(dir / kUpdaterLogName);
+        WriteFile(dir / kNewProgramName, c.program);
+        if (c.signature) WriteFile(dir / "FendrelNew.exe.sig", *c.signature);
+        StartOldProgram();
+        RunUpdater({"--key", publisher.PublicKeyBase64()});
+
+        EXPECT_TRUE(WaitUntil([&] { return StandInLog().size() == 3; })) << UpdaterLog();
+        EXPECT_EQ(StandInLog(), (std::vector<std::string>{"started OLD", "stopped OLD", "started OLD"}));
+        EXPECT_EQ(ReadFile(dir / kInstalledProgramName), StandInTagged("OLD"));
+        EXPECT_FALSE(platform::PathExists(dir / kNewProgramName)) << "no later run may install it";
+        EXPECT_FALSE(platform::PathExists(dir / "FendrelNew.exe.sig"));
+        EXPECT_FALSE(platform::PathExists(dir / kBackupProgramName));
+        EXPECT_NE(UpdaterLog().find(c.logged), std::string::npos) << UpdaterLog();
+    }
+}
+
+TEST_F(UpdaterEndToEnd, AnUnusableCommandLineTouchesNothing) {
+    WriteFile(dir / kNewProgramName, StandInTagged("NEW"));
+    StartOldProgram();
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--key"}, {"--key", "not base64!"}, {"--keys", "AAAA"}}) {
+        SCOPED_TRACE(arguments.back());
+        RunUpdater(arguments);
+        EXPECT_EQ(StandInLog(), std::vector<std::string>{"started OLD"}) << "the running program is left alone";
+        EXPECT_EQ(ReadFile(dir / kInstalledProgramName), StandInTagged("OLD"));
+        EXPECT_NE(UpdaterLog().find("nothing was replaced"), std::string::npos) << UpdaterLog();
     }
 }
 

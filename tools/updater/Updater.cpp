@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "ops/update/UpdateFiles.h"
+#include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/Signature.h"
+#include "text/Base64.h"
 
 namespace fendrel::updater {
 namespace {
@@ -65,6 +68,33 @@ bool EndRunningProgram(const UpdateSettings& settings, UpdaterLog& log) {
     return false;
 }
 
+// A signature is a few dozen bytes; a bigger file is no signature and is not read whole.
+constexpr std::int64_t kSignatureLimit = 1024;
+
+// The version check verified the signature when it downloaded the program; this is the same
+// check at the last moment before the swap, since the file could have changed in between.
+bool SignedByPublisher(const Paths& paths, const std::string& key, UpdaterLog& log) {
+    const std::string signaturePath = paths.newProgram + kSignatureSuffix;
+    std::string signature;
+    if (platform::FileSize(signaturePath) <= kSignatureLimit) {
+        if (std::error_code error = platform::ReadWholeFile(signaturePath, signature)) {
+            log.Line(fmt::format("no signature of the new program at {}: {}", signaturePath, Describe(error)));
+            return false;
+        }
+    }
+    platform::SignatureVerdict verdict = platform::SignatureVerdict::Invalid;
+    if (std::error_code error = platform::VerifyFileSignature(paths.newProgram, signature, key, verdict)) {
+        log.Line(fmt::format("could not verify the signature of {}: {}", paths.newProgram, Describe(error)));
+        return false;
+    }
+    if (verdict != platform::SignatureVerdict::Valid) {
+        log.Line(fmt::format("the signature of {} does not hold: it is not the publisher's program", paths.newProgram));
+        return false;
+    }
+    log.Line(fmt::format("the signature of {} holds", paths.newProgram));
+    return true;
+}
+
 // Puts the backup back under the program's name (replacing whatever is there) and starts it.
 UpdateResult RestoreOld(const Paths& paths, const UpdateSettings& settings, UpdaterLog& log) {
     std::error_code error;
@@ -80,6 +110,24 @@ UpdateResult RestoreOld(const Paths& paths, const UpdateSettings& settings, Upda
 
 }  // namespace
 
+std::optional<UpdateSettings> ReadCommandLine(const std::vector<std::string>& arguments, UpdaterLog& log) {
+    UpdateSettings settings;
+    settings.programDirectory = platform::ProgramDirectory();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != kUpdaterKeyOption || i + 1 == arguments.size()) {
+            log.Line(fmt::format("unusable command line at argument {}; nothing was replaced", i + 1));
+            return std::nullopt;
+        }
+        std::optional<std::string> key = text::DecodeBase64(arguments[++i]);
+        if (!key || key->empty()) {
+            log.Line("the key on the command line is not base64; nothing was replaced");
+            return std::nullopt;
+        }
+        settings.publisherKey = std::move(*key);
+    }
+    return settings;
+}
+
 UpdateResult RunUpdate(const UpdateSettings& settings, UpdaterLog& log) {
     const std::string& directory = settings.programDirectory;
     Paths paths{platform::JoinPath(directory, kInstalledProgramName), platform::JoinPath(directory, kNewProgramName),
@@ -92,6 +140,16 @@ UpdateResult RunUpdate(const UpdateSettings& settings, UpdaterLog& log) {
         return UpdateResult::NothingToInstall;
     }
     if (!EndRunningProgram(settings, log)) return UpdateResult::KeptOld;
+
+    if (!settings.publisherKey.empty() && !SignedByPublisher(paths, settings.publisherKey, log)) {
+        // Removed, so that no later run of any updater installs it.
+        std::error_code ignored;
+        fs::remove(paths.newProgram, ignored);
+        fs::remove(paths.newProgram + kSignatureSuffix, ignored);
+        log.Line(fmt::format("removed {}; the old program stays", paths.newProgram));
+        StartProgram(directory, log, "old");
+        return UpdateResult::Refused;
+    }
 
     if (std::error_code error = platform::MarkExecutable(paths.newProgram)) {
         log.Line(fmt::format("could not make {} executable: {}; the old program stays", paths.newProgram, Describe(error)));
@@ -118,6 +176,7 @@ UpdateResult RunUpdate(const UpdateSettings& settings, UpdaterLog& log) {
         return RestoreOld(paths, settings, log);
     }
     log.Line(fmt::format("replaced {} with {}", paths.program, kNewProgramName));
+    platform::DeleteOneFile(paths.newProgram + kSignatureSuffix);
 
     platform::StartedProgram started = platform::StartProgram(directory, kInstalledProgramName);
     if (started.error) {

@@ -67,6 +67,7 @@ struct OperationInputs {
     std::string computerName;   ///< trimmed and upper-cased
     app::ServerProfile documentServer;
     app::ServerProfile laserStation;
+    std::string updateKey;      ///< the publisher's public key (DER); empty: updates are not signed
     std::string linkExtension;  ///< parameter 3 of the launching link
     std::string linkName;       ///< parameter 4 of the launching link, decoded
     std::string programDirectory;

@@ -15,6 +15,8 @@
 #include "platform/File.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
+#include "platform/Signature.h"
+#include "text/Base64.h"
 
 namespace fendrel::ops::update {
 namespace {
@@ -93,9 +95,67 @@ DigestCheck CheckPublishedDigest(nsFTP::CFTPClient& client, const LocalFiles& fi
     return DigestCheck::Matches;
 }
 
-// Before anything is handed over: both files whole, the program not empty and matching its digest. Each
-// failure names the file; what was downloaded is removed so the updater never sees it.
-bool FetchUpdate(nsFTP::CFTPClient& client, const LocalFiles& files, RunContext& run) {
+// A signature is a few dozen bytes; a bigger file is no signature and is not read whole.
+constexpr std::int64_t kSignatureLimit = 1024;
+
+// A program from the store and what the lines call it.
+struct SignedProgram {
+    const char* remoteName;
+    const std::string& localPath;
+    const char* what;  // 新程序 or 更新程序
+};
+
+// With the site's key, a downloaded program counts only when the publisher signed it: whoever
+// holds the store's account can put a program and a matching digest there, but not sign. The
+// signature stays beside the program ("FendrelNew.exe.sig") for the updater's own check.
+bool CheckPublishedSignature(nsFTP::CFTPClient& client, const SignedProgram& program, const std::string& key,
+                             RunContext& run) {
+    const std::string remoteSignature = std::string(program.remoteName) + kSignatureSuffix;
+    const std::string localSignature = program.localPath + kSignatureSuffix;
+    const WholeDownload download = DownloadWhole(client, remoteSignature, localSignature);
+    if (!download.done && !download.missingOnServer) {
+        LogFailure(run, fmt::sprintf("  @★★★签名文件下载失败【%s】%s，未更新", remoteSignature, download.cause));
+        return false;
+    }
+    // A store without the signature is refused like a wrong one: that is what a store written
+    // by someone else looks like.
+    std::string signature;
+    if (download.done && platform::FileSize(localSignature) <= kSignatureLimit) {
+        if (std::error_code error = platform::ReadWholeFile(localSignature, signature)) {
+            LogFailure(run, fmt::sprintf("  @★★★无法验证%s的签名【%s】%s，拒绝更新", program.what, localSignature,
+                                         error.message()));
+            return false;
+        }
+    }
+    platform::SignatureVerdict verdict = platform::SignatureVerdict::Invalid;
+    if (download.done) {
+        if (std::error_code error = platform::VerifyFileSignature(program.localPath, signature, key, verdict)) {
+            LogFailure(run, fmt::sprintf("  @★★★无法验证%s的签名【%s】%s，拒绝更新", program.what, program.localPath,
+                                         error.message()));
+            return false;
+        }
+    }
+    if (verdict != platform::SignatureVerdict::Valid) {
+        LogFailure(run, fmt::sprintf("  @★★★%s签名无效【%s】，拒绝更新", program.what, program.remoteName));
+        return false;
+    }
+    run.AppendLog(fmt::sprintf("  @%s签名核对通过【%s】", program.what, program.remoteName));
+    return true;
+}
+
+// Removes a downloaded program and its signature, so that neither the updater nor a later run
+// takes them for this run's.
+void Discard(const std::string& program) {
+    platform::DeleteOneFile(program);
+    platform::DeleteOneFile(program + kSignatureSuffix);
+}
+
+// Before anything is handed over: both files whole, the program not empty and matching its
+// digest, and both signed by the publisher when the site names one. Each failure names the
+// file; what was downloaded is removed so the updater never sees it.
+bool FetchUpdate(nsFTP::CFTPClient& client, const LocalFiles& files, const std::string& key, RunContext& run) {
+    // An earlier run's signature must not stand beside this run's program.
+    platform::DeleteOneFile(files.newProgram + kSignatureSuffix);
     if (const WholeDownload program = DownloadWhole(client, kPublishedProgramName, files.newProgram); !program.done) {
         LogFailure(run, fmt::sprintf("  @★★★新程序下载失败【%s】%s，未更新", kPublishedProgramName, program.cause));
         return false;
@@ -109,16 +169,32 @@ bool FetchUpdate(nsFTP::CFTPClient& client, const LocalFiles& files, RunContext&
         platform::DeleteOneFile(files.newProgram);
         return false;
     }
+    if (!key.empty() && !CheckPublishedSignature(client, {kPublishedProgramName, files.newProgram, "新程序"}, key, run)) {
+        Discard(files.newProgram);
+        return false;
+    }
     const WholeDownload updater = DownloadWhole(client, kUpdaterName, files.updater);
     if (!updater.done || platform::FileSize(files.updater) <= 0) {
         platform::DeleteOneFile(files.updater);
-        platform::DeleteOneFile(files.newProgram);
+        Discard(files.newProgram);
         LogFailure(run, fmt::sprintf("  @★★★更新程序下载失败【%s】%s，未更新", kUpdaterName, updater.cause));
         return false;
+    }
+    // The updater runs too, so a signature of the program alone would leave the door open.
+    if (!key.empty()) {
+        const bool signedUpdater = CheckPublishedSignature(client, {kUpdaterName, files.updater, "更新程序"}, key, run);
+        platform::DeleteOneFile(files.updater + kSignatureSuffix);  // the updater does not check itself
+        if (!signedUpdater) {
+            platform::DeleteOneFile(files.updater);
+            Discard(files.newProgram);
+            return false;
+        }
     }
     for (const std::string* program : {&files.newProgram, &files.updater}) {
         if (std::error_code error = platform::MarkExecutable(*program)) {
             LogFailure(run, fmt::sprintf("  @★★★无法设置执行权限【%s】%s，未更新", *program, error.message()));
+            platform::DeleteOneFile(files.updater);
+            Discard(files.newProgram);
             return false;
         }
     }
@@ -134,7 +210,11 @@ void StartUpdater(const OperationInputs& inputs, const std::string& published, c
         return;
     }
     platform::CloseProgramByName(kUpdaterName, inputs.programDirectory, kUpdaterCloseGrace);
-    platform::StartedProgram updater = platform::StartProgram(inputs.programDirectory, kUpdaterName);
+    // The updater checks the signature again just before the swap, with the key it is handed
+    // here: the program file could change between this check and that moment.
+    std::vector<std::string> arguments;
+    if (!inputs.updateKey.empty()) arguments = {kUpdaterKeyOption, text::EncodeBase64(inputs.updateKey)};
+    platform::StartedProgram updater = platform::StartProgram(inputs.programDirectory, kUpdaterName, arguments);
     if (updater.error) {
         // The program stays as it is, so the installed version does too.
         settings.WriteSetting("Info", "Ver", installed);
@@ -182,7 +262,8 @@ StoreReached CheckOnline(nsFTP::CFTPClient& client, const OperationInputs& input
     }
     if (StoppedHere(run)) return StoreReached::Yes;
     run.AppendLog("  @版本更新中，请稍后...");
-    if (FetchUpdate(client, files, run) && !StoppedHere(run)) StartUpdater(inputs, published, installed, settings, run);
+    if (FetchUpdate(client, files, inputs.updateKey, run) && !StoppedHere(run))
+        StartUpdater(inputs, published, installed, settings, run);
     return StoreReached::Yes;
 }
 

@@ -83,7 +83,7 @@ void CloseInheritedFiles(int keep) {
     syscall(SYS_close_range, static_cast<unsigned>(keep + 1), ~0u, 0u);
 }
 
-[[noreturn]] void ExecDetached(const char* path, int reportFd) {
+[[noreturn]] void ExecDetached(char* const* argv, int reportFd) {
     setsid();
     int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
@@ -99,8 +99,7 @@ void CloseInheritedFiles(int keep) {
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
-    char* const argv[] = {const_cast<char*>(path), nullptr};
-    execv(path, argv);
+    execv(argv[0], argv);
     ReportAndExit(reportFd, 'e', errno);
 }
 
@@ -171,11 +170,15 @@ bool CloseProcess(ProcessId process, std::chrono::milliseconds grace) {
     return !IsProcessRunning(process);
 }
 
-StartedProgram StartProgram(std::string_view folder, std::string_view name) {
+StartedProgram StartProgram(std::string_view folder, std::string_view name, const std::vector<std::string>& arguments) {
     StartedProgram result;
     std::string path(folder);
     if (!path.empty() && path.back() != '/') path += '/';
     path += name;
+    // Made before the fork: a child of a process with threads must not allocate.
+    std::vector<char*> argv{path.data()};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
 
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) {
@@ -195,7 +198,7 @@ StartedProgram StartProgram(std::string_view folder, std::string_view name) {
         close(report[0]);
         pid_t program = fork();
         if (program < 0) ReportAndExit(report[1], 'e', errno);
-        if (program == 0) ExecDetached(path.c_str(), report[1]);
+        if (program == 0) ExecDetached(argv.data(), report[1]);
         StartRecord record{'p', static_cast<int>(program)};
         ssize_t ignored = write(report[1], &record, sizeof record);
         (void)ignored;

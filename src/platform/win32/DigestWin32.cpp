@@ -1,35 +1,11 @@
 #include "platform/Digest.h"
 
-// clang-format off
-#include <windows.h>
-#include <bcrypt.h>
-// clang-format on
-
-#include <fmt/printf.h>
+#include "platform/win32/NtStatus.h"
 
 namespace fendrel::platform {
-namespace {
 
-// CNG answers with NTSTATUS values, which the Win32 error texts do not cover; the log shows the
-// value as Microsoft's documentation lists it.
-class NtStatusCategory : public std::error_category {
-public:
-    const char* name() const noexcept override { return "ntstatus"; }
-    std::string message(int code) const override {
-        return fmt::sprintf("CNG status 0x%08X", static_cast<unsigned long>(static_cast<ULONG>(code)));
-    }
-};
-
-const std::error_category& NtStatus() {
-    static const NtStatusCategory category;
-    return category;
-}
-
-bool Succeeded(NTSTATUS status) { return status >= 0; }
-
-std::error_code FromStatus(NTSTATUS status) { return {static_cast<int>(status), NtStatus()}; }
-
-}  // namespace
+using win32::FromStatus;
+using win32::Succeeded;
 
 struct Sha256::State {
     BCRYPT_ALG_HANDLE algorithm = nullptr;

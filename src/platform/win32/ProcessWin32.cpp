@@ -14,6 +14,24 @@ namespace {
 
 using win32::LastWin32Error;
 
+// One argument as the C run-time's command-line reader splits it back: in quotes, a quote
+// escaped with a backslash, and backslashes doubled only where a quote follows them.
+std::wstring QuotedArgument(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
 constexpr auto kPollStep = std::chrono::milliseconds(20);
 // TerminateProcess returns before the process is torn down; this bounds the wait for that.
 constexpr auto kKillWait = std::chrono::seconds(2);
@@ -182,13 +200,14 @@ bool CloseProcess(ProcessId process, std::chrono::milliseconds grace) {
     return !IsProcessRunning(process);
 }
 
-StartedProgram StartProgram(std::string_view folder, std::string_view name) {
+StartedProgram StartProgram(std::string_view folder, std::string_view name, const std::vector<std::string>& arguments) {
     StartedProgram result;
     std::string path(folder);
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
     path += name;
     const std::wstring program = win32::WidePath(path);
     std::wstring commandLine = L"\"" + win32::Widen(path) + L"\"";
+    for (const std::string& argument : arguments) commandLine += L" " + QuotedArgument(win32::Widen(argument));
     const std::wstring workingFolder = win32::WidePath(folder.empty() ? std::string_view(".") : folder);
     STARTUPINFOW startup {};
     startup.cb = sizeof startup;
