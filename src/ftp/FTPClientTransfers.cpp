@@ -262,7 +262,8 @@ bool CFTPClient::SendFromStream(const std::string& remotePath, ITransferNotifica
     stream.SeekTo(remoteSize);
     // A continued upload writes at the size the server holds; REST + STOR says where, which
     // APPE cannot.
-    if (start == UploadStart::Continued) return RunDataCommand(CCommand::Id::STOR, remotePath, representation, stream, remoteSize);
+    if (start == UploadStart::Continued)
+        return RunDataCommand(CCommand::Id::STOR, remotePath, representation, stream, remoteSize);
     const CCommand::Id command = remoteSize > 0 ? CCommand::Id::APPE : CCommand::Id::STOR;
     return RunDataCommand(command, remotePath, representation, stream, 0);
 }
