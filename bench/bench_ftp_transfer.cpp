@@ -1,6 +1,7 @@
-// Upload and download throughput of the FTP client on loopback in active mode, next to curl in
-// active mode against the same server: first the test server (pyftpdlib), then Debian's vsftpd
-// where it is installed (tools/bench.sh installs it).
+// Upload and download throughput of the FTP client on loopback, next to curl in the same
+// data-connection mode against the same server: first the test server (pyftpdlib), then Debian's
+// vsftpd where it is installed (tools/bench.sh installs it); each in active mode (the default)
+// and in passive mode (EPSV), as a server profile can ask for.
 //
 //     bench_ftp_transfer [MiB [runs]]     (default 256 MiB, 5 runs)
 //
@@ -154,6 +155,7 @@ bool Measure(const Target& target, const std::string& source, const std::string&
              int runs) {
     const std::uintmax_t bytes = mebibytes << 20;
     const nsFTP::LogonSettings& logon = target.logon;
+    const bool passive = logon.dataConnectionMode == nsFTP::DataConnectionMode::Passive;
     const std::string url = fmt::format("ftp://{}:{}@127.0.0.1:{}/{}", logon.user, logon.password, logon.port,
                                         target.remoteFolder);
     auto onDisk = [&](const std::string& remote) { return target.diskFolder + "/" + remote; };
@@ -195,7 +197,7 @@ bool Measure(const Target& target, const std::string& source, const std::string&
     auto curl = [&](const std::string& arguments, const std::string& check) {
         return [&, arguments, check] {
             std::filesystem::remove(check);
-            const std::string command = "curl -sS -P - " + arguments;
+            const std::string command = std::string("curl -sS ") + (passive ? "" : "-P - ") + arguments;
             return std::system(command.c_str()) == 0 && SizeOf(check) == bytes;
         };
     };
@@ -251,7 +253,8 @@ bool Measure(const Target& target, const std::string& source, const std::string&
         {"download, progress observed, within 5 % of unobserved", uploads + kProgress, uploads + kClient, 0.95},
     };
 
-    fmt::print("FTP transfer of {} MiB over loopback, active mode, {} server, {} runs\n", mebibytes, target.name, runs);
+    fmt::print("FTP transfer of {} MiB over loopback, {} mode, {} server, {} runs\n", mebibytes,
+               passive ? "passive" : "active", target.name, runs);
     std::vector<Row> rows;
     for (const auto& [name, run] : cases) rows.push_back(Row{name, {}, {}, {}, true});
     std::vector<std::vector<double>> ratios(pairs.size());
@@ -329,13 +332,27 @@ int main(int argc, char** argv) {
     const std::string source = work + "/source.bin";
     WriteTestFile(source, mebibytes << 20);
 
-    bool ok = Measure({"pyftpdlib", server.Logon(), "", server.Root(), server.Pid()}, source, work, mebibytes, runs);
+    // The same logon in each data-connection mode.
+    const auto inMode = [](nsFTP::LogonSettings logon, nsFTP::DataConnectionMode mode) {
+        logon.dataConnectionMode = mode;
+        return logon;
+    };
+    constexpr nsFTP::DataConnectionMode kModes[] = {nsFTP::DataConnectionMode::Active, nsFTP::DataConnectionMode::Passive};
+    bool ok = true;
+    for (const nsFTP::DataConnectionMode mode : kModes) {
+        if (mode != kModes[0]) fmt::print("\n");
+        ok = Measure({"pyftpdlib", inMode(server.Logon(), mode), "", server.Root(), server.Pid()}, source, work,
+                     mebibytes, runs) &&
+             ok;
+    }
     fendrel::bench::VsftpdServer vsftpd;
     if (vsftpd.Started()) {
-        fmt::print("\n");
-        ok = Measure({"vsftpd", vsftpd.Logon(), "in/", vsftpd.UploadFolder(), -1}, source, work, mebibytes,
-                     runs) &&
-             ok;
+        for (const nsFTP::DataConnectionMode mode : kModes) {
+            fmt::print("\n");
+            ok = Measure({"vsftpd", inMode(vsftpd.Logon(), mode), "in/", vsftpd.UploadFolder(), -1}, source, work,
+                         mebibytes, runs) &&
+                 ok;
+        }
     } else {
         fmt::print("\nvsftpd rows skipped: {}\n", vsftpd.Error());
     }

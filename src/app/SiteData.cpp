@@ -109,6 +109,11 @@ private:
         } else if (key == "port") {
             profile.port = static_cast<int>(Number(value, 1, 65535, "port"));
             seen.port = true;
+        } else if (key == "mode") {
+            if (value != "active" && value != "passive") Fail(line_, fmt::sprintf("mode '%s' is not active or passive", value));
+            profile.passive = value == "passive";
+        } else if (key == "reconnect") {
+            profile.reconnect = Number(value, 0, 1, "reconnect") == 1;
         } else {
             Fail(line_, fmt::sprintf("unknown key '%s'", key));
         }

@@ -17,6 +17,12 @@ struct ServerProfile {
     int port = 21;
     std::string user;
     std::string password;
+    /// `mode = passive`: the workstation opens the data connections (for a firewall or NAT
+    /// that blocks the server's); active, the default, has the server open them.
+    bool passive = false;
+    /// `reconnect = 0`: a run whose connection drops ends there, for a server that must not
+    /// see a second logon.
+    bool reconnect = true;
 };
 
 struct SiteData {

@@ -67,6 +67,7 @@ CCommand::Table BuildTable() {
         {Id::SYST, "SYST", "SYST <CRLF>", 0, 0, 1, None},
         {Id::TYPE, "TYPE", "TYPE <SP> <type-code> <CRLF>", 1, 0, 1, None},
         {Id::USER, "USER", "USER <SP> <username> <CRLF>", 1, 0, 1, None},
+        {Id::EPSV, "EPSV", "EPSV <CRLF>", 0, 0, 3, None},
     };
     CCommand::Table table;
     for (const Row& row : rows) {

@@ -19,7 +19,8 @@ public:
     virtual const std::string& Syntax() const = 0;
     virtual unsigned MaxArguments() const = 0;
     virtual unsigned OptionalArguments() const = 0;
-    /// 1 = base command set, 2 = the MDTM/SIZE extension, 0 = OPEN (proxies).
+    /// 1 = base command set, 2 = the MDTM/SIZE extension, 3 = EPSV (IPv6 and NAT extension),
+    /// 0 = OPEN (proxies).
     virtual int Family() const = 0;
     virtual DataConnection DataKind() const = 0;
 };
@@ -31,8 +32,9 @@ public:
         ABOR, ACCT, ALLO, APPE, CDUP, CWD, DELE, HELP, LIST, MDTM, MKD, MODE, NLST, NOOP, OPEN, PASS,
         PASV, PORT, PWD, QUIT, REIN, REST, RETR, RMD, RNFR, RNTO, SITE, SIZE, SMNT, STAT, STOR, STOU,
         STRU, SYST, TYPE, USER,
+        EPSV,  ///< after the base table, so the numbers of the others stay as they were
     };
-    static constexpr int kCount = static_cast<int>(Id::USER) + 1;
+    static constexpr int kCount = static_cast<int>(Id::EPSV) + 1;
 
     class CExtendedInfo : public IExtendedInfo {
     public:

@@ -182,9 +182,24 @@ int CFTPClient::LogOff() {
     });
 }
 
-int CFTPClient::ChangeDirectory(const std::string& remotePath) { return SimpleCommand(CCommand::Id::CWD, {remotePath}); }
+int CFTPClient::ChangeDirectory(const std::string& remotePath) {
+    const int value = SimpleCommand(CCommand::Id::CWD, {remotePath});
+    if (value == 0) RecordDirectoryChange(CCommand::Id::CWD, remotePath);
+    return value;
+}
 
-int CFTPClient::ChangeToParent() { return SimpleCommand(CCommand::Id::CDUP, {}); }
+int CFTPClient::ChangeToParent() {
+    const int value = SimpleCommand(CCommand::Id::CDUP, {});
+    if (value == 0) RecordDirectoryChange(CCommand::Id::CDUP, {});
+    return value;
+}
+
+void CFTPClient::RecordDirectoryChange(CCommand::Id command, const std::string& path) {
+    // An absolute path makes what came before it irrelevant, so the trail stays short for runs
+    // that go back to the root between folders.
+    if (command == CCommand::Id::CWD && !path.empty() && path.front() == '/') directoryTrail_.clear();
+    directoryTrail_.emplace_back(command, path);
+}
 
 int CFTPClient::MakeRemoteDirectory(const std::string& remotePath) {
     return SimpleCommand(CCommand::Id::MKD, {remotePath});

@@ -1,6 +1,6 @@
 #pragma once
-// The FTP client of the program: one control connection, active-mode data connections, and
-// transfers that resume by default. It never throws: every failure becomes a report to the
+// The FTP client of the program: one control connection, data connections in active mode (or
+// passive, as the logon settings ask), and transfers that resume by default. It never throws: every failure becomes a report to the
 // observers and a failure value. A client belongs to the thread that made it; only
 // AbortTransfer may be called from another thread, and only to stop a running transfer.
 #include <atomic>
@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ftp/ClientObserver.h"
@@ -68,6 +70,26 @@ public:
     /// Connects, runs the logon sequence of the settings' proxy kind and changes to the start
     /// directory. Logs off first when already connected.
     bool LogOn(const LogonSettings& settings);
+
+    enum class ReconnectResult {
+        LoggedOn,     ///< logged on again, in the folder the session was in
+        Unreachable,  ///< no connection, or the server stopped answering: a later try may work
+        Refused,      ///< the server answered with a refusal (a logon it rejects, a folder gone)
+    };
+    /// Drops the control connection without a word to the server, logs on again with the
+    /// settings of the last LogOn and repeats the folder changes made since, so relative names
+    /// mean what they meant before.
+    ReconnectResult Reconnect();
+    /// Called on the client's thread when a file transfer lost its connection part-way (a
+    /// reset, a close, a time-out); it may call Reconnect, and returns true when the client is
+    /// logged on again. The transfer then goes on: a download asks the server to restart at
+    /// the size the local end holds (REST), an upload continues from the size the server
+    /// reports (REST + STOR) or, without resume, is sent again from its first byte. Without a
+    /// handler, or when it returns false, the transfer fails as before.
+    void SetReconnectHandler(std::function<bool()> handler) { reconnectHandler_ = std::move(handler); }
+    /// How often an active-mode data connection never arrived (the wait ran out, or the server
+    /// answered 425): the sign of a firewall or NAT in front of the workstation.
+    std::uint32_t MissedDataConnections() const { return missedDataConnections_; }
     /// QUIT; closes the connection when the server answered. -1 when it did not (the
     /// connection is then left as it is).
     int LogOff();
@@ -143,8 +165,26 @@ private:
                         std::int64_t offset);
     bool OpenDataChannel(const std::string& argument, nsSocket::IBlockingSocket& dataSocket,
                          CCommand::Id command, std::int64_t offset);
+    /// PORT, then the server connects to a port this client listens on.
+    bool OpenActiveDataChannel(const std::string& argument, nsSocket::IBlockingSocket& dataSocket,
+                               CCommand::Id command, std::int64_t offset);
+    /// EPSV (PASV when refused), then this client connects to the port the server named.
+    bool OpenPassiveDataChannel(const std::string& argument, nsSocket::IBlockingSocket& dataSocket,
+                                CCommand::Id command, std::int64_t offset);
+    /// The port of the server's passive data connection; nullopt, reported, when none.
+    std::optional<std::uint16_t> RequestPassivePort();
+    /// REST when needed, then the transfer command; true when the server answered 1xx.
+    bool StartTransferCommand(const std::string& argument, CCommand::Id command, std::int64_t offset);
+    /// How an upload begins: as the client's resume mode says (APPE of the rest), or, after a
+    /// reconnect, at the size the server reports with REST + STOR.
+    enum class UploadStart { AsResumeSays, Continued };
     bool SendFromStream(const std::string& remotePath, ITransferNotification& stream,
-                        const TransferRepresentation& representation, std::int64_t localSize);
+                        const TransferRepresentation& representation, std::int64_t localSize, UploadStart start);
+    /// After a failed transfer: true when its connection had dropped and the reconnect handler
+    /// brought the client back.
+    bool RecoverTransfer();
+    /// Remembers a successful folder change for Reconnect.
+    void RecordDirectoryChange(CCommand::Id command, const std::string& path);
     /// Waits for the server's data connection; socket failures are thrown.
     bool AcceptDataConnection(nsSocket::IBlockingSocket& listener, nsSocket::IBlockingSocket& dataSocket,
                               std::uint32_t serverAddress);
@@ -202,6 +242,14 @@ private:
     std::atomic<bool> abortRequested_{false};
     std::atomic<bool> cancelled_{false};
     bool resume_ = true;
+    /// The server refused EPSV on this connection: later transfers ask with PASV at once.
+    bool extendedPassiveRefused_ = false;
+    /// The data connection of the running transfer never arrived in active mode.
+    bool dataConnectionMissed_ = false;
+    std::uint32_t missedDataConnections_ = 0;
+    std::function<bool()> reconnectHandler_;
+    /// The folder changes since the last logon, in order (CWD with its path, CDUP without).
+    std::vector<std::pair<CCommand::Id, std::string>> directoryTrail_;
     std::vector<ClientObserver*> observers_;
     LogonSettings logonSettings_;
     ServerReply lastReply_;

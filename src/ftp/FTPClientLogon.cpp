@@ -7,6 +7,9 @@ namespace nsFTP {
 bool CFTPClient::LogOn(const LogonSettings& settings) {
     return Guarded(__LINE__, false, [&] {
         logonSettings_ = settings;
+        // A refusal is read from the replies of this logon only, never from an older one.
+        lastReply_ = ServerReply();
+        extendedPassiveRefused_ = false;
         const bool viaProxy = settings.proxyKind != ProxyKind::None;
         const std::string& host = viaProxy ? settings.proxyHost : settings.host;
         const std::uint16_t port = viaProxy ? settings.proxyPort : settings.port;
@@ -18,8 +21,29 @@ bool CFTPClient::LogOn(const LogonSettings& settings) {
         // A half-made logon is closed, so every later operation fails at once without traffic
         // instead of talking to a server that does not know who we are.
         if (!loggedOn && ControlOpen()) CloseControlConnection();
+        // Folder changes count from the start directory on.
+        directoryTrail_.clear();
         return loggedOn;
     });
+}
+
+CFTPClient::ReconnectResult CFTPClient::Reconnect() {
+    const LogonSettings settings = logonSettings_;
+    const std::vector<std::pair<CCommand::Id, std::string>> trail = directoryTrail_;
+    // The old connection is gone or out of step; a QUIT on it could only read a stale reply.
+    DropControlConnection();
+    // 5xx is a refusal that stays (a wrong password, a folder that is gone); anything else
+    // (no connection, no greeting, "421 too many users") may pass.
+    const auto failure = [this] {
+        if (ControlOpen()) CloseControlConnection();
+        return lastReply_.CodeBeginsWith('5') ? ReconnectResult::Refused : ReconnectResult::Unreachable;
+    };
+    if (!LogOn(settings)) return failure();
+    for (const auto& [command, path] : trail) {
+        const int value = command == CCommand::Id::CDUP ? ChangeToParent() : ChangeDirectory(path);
+        if (value != 0) return failure();
+    }
+    return ReconnectResult::LoggedOn;
 }
 
 bool CFTPClient::RunLogonSequence() {

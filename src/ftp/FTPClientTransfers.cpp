@@ -1,5 +1,5 @@
-// Data connections (active mode: the client listens, the server connects) and the transfers
-// that run over them.
+// Data connections (active mode: the client listens, the server connects; passive mode: the
+// server listens, the client connects) and the transfers that run over them.
 #include "ftp/FTPClient.h"
 
 #include <algorithm>
@@ -211,8 +211,11 @@ bool CFTPClient::DownloadToStream(const std::string& remotePath, ITransferNotifi
         // is another file: resuming behind the remote end would report a copy that is not there.
         const bool longer = sized && offset > 0 && offset > remoteSize;
         if (longer) ReportInternalError("Local file is larger than the remote file: " + remotePath, __LINE__);
-        const bool done =
-            typed && !longer && RunDataCommand(CCommand::Id::RETR, remotePath, representation, stream, offset);
+        const bool started = typed && !longer;
+        bool done = started && RunDataCommand(CCommand::Id::RETR, remotePath, representation, stream, offset);
+        // Without resume the local end would take the whole file again behind what it holds.
+        while (!done && started && resume_ && RecoverTransfer())
+            done = RunDataCommand(CCommand::Id::RETR, remotePath, representation, stream, stream.StreamSize());
         Notify([&](ClientObserver& o) { o.OnPostReceiveFile(remotePath, name, remoteSize); });
         return done;
     });
@@ -224,14 +227,25 @@ int CFTPClient::UploadFromStream(const std::string& remotePath, ITransferNotific
         const std::int64_t localSize = stream.StreamSize();
         const std::string name = stream.StreamName();
         Notify([&](ClientObserver& o) { o.OnPreSendFile(name, remotePath, localSize); });
-        const bool done = SendFromStream(remotePath, stream, representation, localSize);
+        bool done = SendFromStream(remotePath, stream, representation, localSize, UploadStart::AsResumeSays);
+        while (!done && RecoverTransfer())
+            done = SendFromStream(remotePath, stream, representation, localSize, UploadStart::Continued);
         Notify([&](ClientObserver& o) { o.OnPostSendFile(name, remotePath, localSize); });
         return done ? 0 : -2;
     });
 }
 
+bool CFTPClient::RecoverTransfer() {
+    // Only a connection that dropped is brought back: a server that answered has said why, a
+    // stopped run wants no new logon, and an active data connection that never came is the
+    // network's setup, which a new logon does not change.
+    if (ControlOpen() || !reconnectHandler_ || dataConnectionMissed_ || cancelled_) return false;
+    return reconnectHandler_();
+}
+
 bool CFTPClient::SendFromStream(const std::string& remotePath, ITransferNotification& stream,
-                                const TransferRepresentation& representation, std::int64_t localSize) {
+                                const TransferRepresentation& representation, std::int64_t localSize,
+                                UploadStart start) {
     if (!ServerArgument(CCommand::Id::STOR, remotePath)) return false;
     // A SIZE refused in ASCII mode would make the client overwrite instead of resume, so the
     // representation is settled first.
@@ -246,6 +260,10 @@ bool CFTPClient::SendFromStream(const std::string& remotePath, ITransferNotifica
         return false;
     }
     stream.SeekTo(remoteSize);
+    // A continued upload writes at the size the server holds; REST + STOR says where, which
+    // APPE cannot.
+    if (start == UploadStart::Continued)
+        return RunDataCommand(CCommand::Id::STOR, remotePath, representation, stream, remoteSize);
     const CCommand::Id command = remoteSize > 0 ? CCommand::Id::APPE : CCommand::Id::STOR;
     return RunDataCommand(command, remotePath, representation, stream, 0);
 }
@@ -277,6 +295,22 @@ bool CFTPClient::RunDataCommand(CCommand::Id command, const std::string& argumen
 bool CFTPClient::OpenDataChannel(const std::string& argument, nsSocket::IBlockingSocket& dataSocket,
                                  CCommand::Id command, std::int64_t offset) {
     if (!IsTransferCommand(command)) return false;
+    dataConnectionMissed_ = false;
+    if (logonSettings_.dataConnectionMode == DataConnectionMode::Passive)
+        return OpenPassiveDataChannel(argument, dataSocket, command, offset);
+    return OpenActiveDataChannel(argument, dataSocket, command, offset);
+}
+
+bool CFTPClient::StartTransferCommand(const std::string& argument, CCommand::Id command, std::int64_t offset) {
+    const bool restartable =
+        command == CCommand::Id::APPE || command == CCommand::Id::RETR || command == CCommand::Id::STOR;
+    if (resume_ && restartable && offset != 0 && SendRestartMarker(offset) != 0) return false;
+    if (!SendCommandLine(command, {argument})) return false;
+    return ReadReply(lastReply_) && lastReply_.CodeBeginsWith('1');
+}
+
+bool CFTPClient::OpenActiveDataChannel(const std::string& argument, nsSocket::IBlockingSocket& dataSocket,
+                                       CCommand::Id command, std::int64_t offset) {
     std::unique_ptr<nsSocket::IBlockingSocket> listener = control_->NewInstance();
     nsSocket::SocketAddress listenAddress;
     nsSocket::SocketAddress controlAddress;
@@ -297,23 +331,122 @@ bool CFTPClient::OpenDataChannel(const std::string& argument, nsSocket::IBlockin
     }
 
     if (SendPortCommand(nsSocket::DottedAddress(controlAddress), listenAddress.port) != 0) return false;
-    const bool restartable =
-        command == CCommand::Id::APPE || command == CCommand::Id::RETR || command == CCommand::Id::STOR;
-    if (resume_ && restartable && offset != 0 && SendRestartMarker(offset) != 0) return false;
-    if (!SendCommandLine(command, {argument})) return false;
-    if (!ReadReply(lastReply_) || !lastReply_.CodeBeginsWith('1')) return false;
+    if (!StartTransferCommand(argument, command, offset)) return false;
 
     bool timedOut = false;
     try {
         if (AcceptDataConnection(*listener, dataSocket, serverAddress.ipv4)) return true;
     } catch (const nsSocket::CBlockingSocketException& error) {
-        ReportSocketError(error, __LINE__);
         timedOut = IsTimeout(error);
+        // The wait's own words ("Receive timeout") would not tell the user what is missing.
+        if (timedOut)
+            ReportInternalError("No data connection from the server within " + std::to_string(timeoutSeconds_) +
+                                    " s (active mode)",
+                                __LINE__);
+        else
+            ReportSocketError(error, __LINE__);
     }
     // Either the server spoke (or hung up) instead of connecting, whose closing reply (425 or
     // the like) is read here, or the wait ran out.
     EndFailedTransfer(timedOut);
+    // A firewall or NAT in front of the workstation drops the server's connection attempt: the
+    // wait runs out, or the server gives up first and says so with 425.
+    if (timedOut || lastReply_.Code() == "425") {
+        dataConnectionMissed_ = true;
+        ++missedDataConnections_;
+    }
     return false;
+}
+
+bool CFTPClient::OpenPassiveDataChannel(const std::string& argument, nsSocket::IBlockingSocket& dataSocket,
+                                        CCommand::Id command, std::int64_t offset) {
+    const std::optional<std::uint16_t> port = RequestPassivePort();
+    if (!port) return false;
+    try {
+        // The connection goes to the server of the control connection whatever address a
+        // PASV reply names: behind NAT a server names its private address, and a hostile one
+        // could point the workstation at another host of its network.
+        nsSocket::SocketAddress server;
+        control_->GetPeerName(server);
+        dataSocket.Create(nsSocket::kStreamSocket);
+        dataSocket.Connect(nsSocket::SocketAddress{server.ipv4, *port}, timeoutSeconds_);
+    } catch (const nsSocket::CBlockingSocketException& error) {
+        ReportSocketError(error, __LINE__);
+        dataSocket.Discard();
+        return false;
+    }
+    if (StartTransferCommand(argument, command, offset)) return true;
+    dataSocket.Discard();
+    return false;
+}
+
+namespace {
+
+// The port of a "229 Entering Extended Passive Mode (|||6446|)" reply: between the last two of
+// the four delimiters (any one character) inside the parentheses.
+std::optional<std::uint16_t> ExtendedPassivePort(const std::string& text) {
+    const std::size_t open = text.find('(');
+    const std::size_t close = text.find(')', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos || close - open < 6) return std::nullopt;
+    const std::string_view inside = std::string_view(text).substr(open + 1, close - open - 1);
+    const char delimiter = inside.front();
+    if (inside[1] != delimiter || inside[2] != delimiter || inside.back() != delimiter) return std::nullopt;
+    const std::string_view digits = inside.substr(3, inside.size() - 4);
+    std::uint32_t port = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        port = port * 10 + static_cast<std::uint32_t>(c - '0');
+        if (port > 65535) return std::nullopt;
+    }
+    if (digits.empty() || port == 0) return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
+// The port of a "227 Entering Passive Mode (h1,h2,h3,h4,p1,p2)" reply: the last two of the six
+// numbers after the code. Some servers leave the parentheses out.
+std::optional<std::uint16_t> PassivePort(const std::string& text) {
+    std::size_t pos = text.find('(');
+    pos = pos == std::string::npos ? std::min<std::size_t>(4, text.size()) : pos + 1;
+    pos = text.find_first_of("0123456789", pos);
+    std::uint32_t numbers[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        if (pos >= text.size() || text[pos] < '0' || text[pos] > '9') return std::nullopt;
+        std::uint32_t n = 0;
+        for (int digits = 0; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
+            if (digits == 3) return std::nullopt;
+            n = n * 10 + static_cast<std::uint32_t>(text[pos] - '0');
+        }
+        if (n > 255) return std::nullopt;
+        numbers[i] = n;
+        if (i < 5) {
+            if (pos >= text.size() || text[pos] != ',') return std::nullopt;
+            ++pos;
+        }
+    }
+    const std::uint32_t port = numbers[4] * 256 + numbers[5];
+    if (port == 0) return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> CFTPClient::RequestPassivePort() {
+    if (!extendedPassiveRefused_) {
+        if (!SendCommandLine(CCommand::Id::EPSV, {}) || !ReadReply(lastReply_)) return std::nullopt;
+        if (lastReply_.CodeBeginsWith('2')) {
+            if (std::optional<std::uint16_t> port = ExtendedPassivePort(lastReply_.Text())) return port;
+            ReportInternalError("No port in the EPSV reply: " + lastReply_.Text(), __LINE__);
+            return std::nullopt;
+        }
+        if (!lastReply_.CodeBeginsWith('4') && !lastReply_.CodeBeginsWith('5')) return std::nullopt;
+        // An older server that does not know EPSV: PASV from here on.
+        extendedPassiveRefused_ = true;
+    }
+    if (!SendCommandLine(CCommand::Id::PASV, {}) || !ReadReply(lastReply_) || !lastReply_.CodeBeginsWith('2'))
+        return std::nullopt;
+    if (std::optional<std::uint16_t> port = PassivePort(lastReply_.Text())) return port;
+    ReportInternalError("No port in the PASV reply: " + lastReply_.Text(), __LINE__);
+    return std::nullopt;
 }
 
 bool CFTPClient::AcceptDataConnection(nsSocket::IBlockingSocket& listener, nsSocket::IBlockingSocket& dataSocket,

@@ -23,6 +23,12 @@ enum class ProxyKind : int {
 /// UTF-8; the company's servers name their files in GBK.
 enum class ServerCharset : int { Gbk, Utf8 };
 
+/// Who opens the data connection of a transfer. Active: the server connects to a port the
+/// client listens on (PORT). Passive: the client connects to a port the server names (EPSV,
+/// or PASV when the server refuses EPSV), for workstations behind a firewall or NAT that
+/// blocks incoming connections.
+enum class DataConnectionMode : int { Active, Passive };
+
 struct LogonSettings {
     std::string host;
     std::uint16_t port = 21;
@@ -35,6 +41,7 @@ struct LogonSettings {
     std::uint16_t proxyPort = 21;
     ProxyKind proxyKind = ProxyKind::None;
     ServerCharset serverCharset = ServerCharset::Gbk;
+    DataConnectionMode dataConnectionMode = DataConnectionMode::Active;
 };
 
 }  // namespace nsFTP

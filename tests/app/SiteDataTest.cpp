@@ -43,6 +43,17 @@ TEST(SiteData, ParsesProfilesLinksAndRoster) {
     EXPECT_TRUE(ParseSiteData(kValidSite + "[logging]\nlog-file = 1\n", "company.site").logFile);
     EXPECT_FALSE(ParseSiteData(kValidSite + "[logging]\nlog-file = 0\n", "company.site").logFile);
 
+    // Active mode and reconnecting unless a profile says otherwise.
+    EXPECT_FALSE(site.laserStation.passive);
+    EXPECT_TRUE(site.laserStation.reconnect);
+    const SiteData tuned = ParseSiteData(kDocumentServer + "mode = passive\nreconnect = 0\n" + kLaserStation +
+                                             "mode = active\nreconnect = 1\n" + kRoster,
+                                         "company.site");
+    EXPECT_TRUE(tuned.documentServer.passive);
+    EXPECT_FALSE(tuned.documentServer.reconnect);
+    EXPECT_FALSE(tuned.laserStation.passive);
+    EXPECT_TRUE(tuned.laserStation.reconnect);
+
     // Saved by an editor that marks UTF-8 with a byte order mark.
     EXPECT_EQ(ParseSiteData("\xEF\xBB\xBF" + kValidSite, "company.site").documentServer.host, "10.0.0.5");
 }
@@ -101,6 +112,9 @@ TEST(SiteData, ErrorsNameTheFileAndLine) {
         {"profile without port", kDocumentServer + "[laser-station]\nhost = h\nuser = u\n" + kRoster,
          "s.site:6: [laser-station] has no port"},
         {"empty host", "[laser-station]\nhost =\n", "s.site:2: empty host"},
+        {"mode misspelt", "[laser-station]\nmode = pasv\n", "s.site:2: mode 'pasv' is not active or passive"},
+        {"reconnect as a word", "[laser-station]\nreconnect = off\n", "s.site:2: bad reconnect 'off'"},
+        {"reconnect as a count", "[document-server]\nreconnect = 3\n", "s.site:2: reconnect '3' is out of range"},
         {"empty user", "[document-server]\nhost = h\nuser = \n", "s.site:3: empty user"},
         {"UID with a letter", "[roster]\n0 | C | | N | 1a | a | b\n", "s.site:2: UID '1a' is not a decimal number"},
         {"negative UID", "[roster]\n0 | C | | N | -1 | a | b\n", "s.site:2: UID '-1' is not a decimal number"},

@@ -16,7 +16,7 @@ TEST(CommandTable, EveryRowNamesItsCommandAndItsDataDirection) {
     const char* names[] = {"ABOR", "ACCT", "ALLO", "APPE", "CDUP", "CWD",  "DELE", "HELP", "LIST",
                            "MDTM", "MKD",  "MODE", "NLST", "NOOP", "OPEN", "PASS", "PASV", "PORT",
                            "PWD",  "QUIT", "REIN", "REST", "RETR", "RMD",  "RNFR", "RNTO", "SITE",
-                           "SIZE", "SMNT", "STAT", "STOR", "STOU", "STRU", "SYST", "TYPE", "USER"};
+                           "SIZE", "SMNT", "STAT", "STOR", "STOU", "STRU", "SYST", "TYPE", "USER", "EPSV"};
     const std::set<std::string> fromServer = {"LIST", "NLST", "RETR"};
     const std::set<std::string> toServer = {"APPE", "STOR", "STOU"};
     ASSERT_EQ(CCommand::Commands().size(), static_cast<std::size_t>(CCommand::kCount));
@@ -31,7 +31,10 @@ TEST(CommandTable, EveryRowNamesItsCommandAndItsDataDirection) {
                                         : toServer.count(name) ? DataConnection::ToServer
                                                                : DataConnection::None;
         EXPECT_EQ(info.DataKind(), expected);
-        EXPECT_EQ(info.Family(), name == "OPEN" ? 0 : (name == "SIZE" || name == "MDTM") ? 2 : 1);
+        EXPECT_EQ(info.Family(), name == "OPEN"                      ? 0
+                                 : (name == "SIZE" || name == "MDTM") ? 2
+                                 : name == "EPSV"                     ? 3
+                                                                      : 1);
     }
 }
 

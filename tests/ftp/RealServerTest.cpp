@@ -1,9 +1,11 @@
 // The client against a real FTP server (pyftpdlib) that keeps GBK names on its disk like the
-// company's servers.
+// company's servers, with the data connections in active and in passive mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -15,6 +17,13 @@
 #include "ftp/socket/BlockingSocket.h"
 #include "support/RealFtpServer.h"
 #include "support/TempDir.h"
+
+namespace nsFTP {
+// Test names and failures show the mode by name.
+inline void PrintTo(DataConnectionMode mode, std::ostream* out) {
+    *out << (mode == DataConnectionMode::Active ? "active" : "passive");
+}
+}  // namespace nsFTP
 
 namespace {
 
@@ -44,7 +53,7 @@ std::set<std::string> DiskNames(const std::string& folder) {
     return names;
 }
 
-class RealServer : public ::testing::Test {
+class RealServer : public ::testing::TestWithParam<nsFTP::DataConnectionMode> {
 protected:
     static void SetUpTestSuite() { server_ = new RealFtpServer(); }
     static void TearDownTestSuite() {
@@ -55,11 +64,18 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server_->Started()) << server_->Error();
         client_.AttachObserver(&observer_);
-        ASSERT_TRUE(client_.LogOn(server_->Logon()));
+        ASSERT_TRUE(client_.LogOn(Logon()));
         // Each test works in a folder of its own on the server.
         folder_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(folder_.begin(), folder_.end(), '/', '-');  // "Name/Passive" is one folder
         ASSERT_EQ(client_.MakeRemoteDirectory(folder_), 0);
         ASSERT_EQ(client_.ChangeDirectory(folder_), 0);
+    }
+
+    nsFTP::LogonSettings Logon() const {
+        nsFTP::LogonSettings logon = server_->Logon();
+        logon.dataConnectionMode = GetParam();
+        return logon;
     }
 
     std::string OnDisk(const std::string& name) const { return server_->Root() + "/" + folder_ + "/" + name; }
@@ -73,7 +89,7 @@ protected:
 
 RealFtpServer* RealServer::server_ = nullptr;
 
-TEST_F(RealServer, LogOnAndOff) {
+TEST_P(RealServer, LogOnAndOff) {
     EXPECT_EQ(client_.LogOff(), 0);
     EXPECT_FALSE(client_.IsConnected());
     EXPECT_EQ(client_.ChangeToParent(), -1);
@@ -82,10 +98,10 @@ TEST_F(RealServer, LogOnAndOff) {
     wrong.password = "not the password";
     EXPECT_FALSE(client_.LogOn(wrong));
     EXPECT_FALSE(client_.IsConnected());
-    EXPECT_TRUE(client_.LogOn(server_->Logon()));
+    EXPECT_TRUE(client_.LogOn(Logon()));
 }
 
-TEST_F(RealServer, Directories) {
+TEST_P(RealServer, Directories) {
     EXPECT_EQ(client_.MakeRemoteDirectory("d"), 0);
     EXPECT_TRUE(std::filesystem::is_directory(U8Path(OnDisk("d"))));
     EXPECT_EQ(client_.MakeRemoteDirectory("d"), 1);
@@ -97,7 +113,7 @@ TEST_F(RealServer, Directories) {
     EXPECT_EQ(client_.RemoveRemoteDirectory("d"), 1);
 }
 
-TEST_F(RealServer, ListsAFolderAsPathPlusLine) {
+TEST_P(RealServer, ListsAFolderAsPathPlusLine) {
     WriteFile(OnDisk("a.dxf"), "a");
     WriteFile(OnDisk("b.dxf"), "bb");
     std::filesystem::create_directory(U8Path(OnDisk("sub")));
@@ -112,7 +128,7 @@ TEST_F(RealServer, ListsAFolderAsPathPlusLine) {
     EXPECT_EQ(endings, (std::set<std::string>{"a.dxf", "b.dxf", "sub"}));
 }
 
-TEST_F(RealServer, UploadAndDownload) {
+TEST_P(RealServer, UploadAndDownload) {
     const std::string content = RandomBytes(300 * 1024 + 17, 1);
     WriteFile(local_ / "part.bin", content);
 
@@ -131,7 +147,7 @@ TEST_F(RealServer, UploadAndDownload) {
     EXPECT_TRUE(observer_.errors.empty());
 }
 
-TEST_F(RealServer, ResumeSendsOnlyTheMissingPart) {
+TEST_P(RealServer, ResumeSendsOnlyTheMissingPart) {
     const std::string content = RandomBytes(200 * 1024 + 3, 2);
     WriteFile(local_ / "f.bin", content);
     struct Case {
@@ -160,7 +176,7 @@ TEST_F(RealServer, ResumeSendsOnlyTheMissingPart) {
 
 // Without observers the socket moves the bytes between the file and the connection itself, in
 // pieces of 1 MiB: a file of several pieces and a tail, whole and resumed.
-TEST_F(RealServer, TransfersWithoutObserversGoStraightBetweenFileAndConnection) {
+TEST_P(RealServer, TransfersWithoutObserversGoStraightBetweenFileAndConnection) {
     client_.DetachObserver(&observer_);
     const std::string content = RandomBytes(3 * 1024 * 1024 + 4321, 4);
     WriteFile(local_ / "big.bin", content);
@@ -185,7 +201,7 @@ TEST_F(RealServer, TransfersWithoutObserversGoStraightBetweenFileAndConnection) 
 // An observer that has no use for the bytes (the station operations' one hears of errors only)
 // leaves the system to move them, as no observer does: it hears of no blocks. As soon as one
 // attached observer reads the bytes, every block goes through the client and reaches both.
-TEST_F(RealServer, OnlyObserversThatReadTheBytesTakeTheTransferThroughTheClient) {
+TEST_P(RealServer, OnlyObserversThatReadTheBytesTakeTheTransferThroughTheClient) {
     struct ErrorsOnly : RecordingObserver {
         bool ReadsTransferBytes() const override { return false; }
     };
@@ -214,7 +230,7 @@ TEST_F(RealServer, OnlyObserversThatReadTheBytesTakeTheTransferThroughTheClient)
     }
 }
 
-TEST_F(RealServer, DownloadResumesFromTheLocalSize) {
+TEST_P(RealServer, DownloadResumesFromTheLocalSize) {
     const std::string content = RandomBytes(150 * 1024, 3);
     WriteFile(OnDisk("g.bin"), content);
     WriteFile(local_ / "g.bin", content.substr(0, 5000));
@@ -237,7 +253,7 @@ TEST_F(RealServer, DownloadResumesFromTheLocalSize) {
 // A name of 4,000 characters from a hostile listing: the server would answer such a line once
 // per piece it read, and every later command would get the reply of the one before. The client
 // refuses the line instead, and the next file goes through.
-TEST_F(RealServer, ATooLongNameFailsAloneAndTheNextFileWorks) {
+TEST_P(RealServer, ATooLongNameFailsAloneAndTheNextFileWorks) {
     WriteFile(OnDisk("good.dxf"), "drawing");
     const std::string hostile(4000, 'n');
     EXPECT_FALSE(client_.DownloadToFile(hostile, local_ / "hostile.dxf", kImage));
@@ -248,7 +264,7 @@ TEST_F(RealServer, ATooLongNameFailsAloneAndTheNextFileWorks) {
     EXPECT_EQ(client_.DeleteRemoteFile("good.dxf"), 0);
 }
 
-TEST_F(RealServer, RenameDeleteAndSize) {
+TEST_P(RealServer, RenameDeleteAndSize) {
     WriteFile(OnDisk("old.tmp"), "12345");
     EXPECT_EQ(client_.RenameRemote("old.tmp", "new.dxf"), 0);
     EXPECT_EQ(DiskNames(server_->Root() + "/" + folder_), std::set<std::string>{"new.dxf"});
@@ -265,7 +281,7 @@ TEST_F(RealServer, RenameDeleteAndSize) {
     EXPECT_EQ(size, 0);
 }
 
-TEST_F(RealServer, ChineseNamesTravelAsGbkBothWays) {
+TEST_P(RealServer, ChineseNamesTravelAsGbkBothWays) {
     const std::string folder = "激光图纸";
     const std::string file = "零件-甲（一）.dxf";
     const std::string content = "图纸内容 bytes";
@@ -298,7 +314,7 @@ TEST_F(RealServer, ChineseNamesTravelAsGbkBothWays) {
     EXPECT_EQ(client_.ChangeDirectory(folder), 0) << "the connection stays usable";
 }
 
-TEST_F(RealServer, TypeIsSentOnlyWhenTheRepresentationChanges) {
+TEST_P(RealServer, TypeIsSentOnlyWhenTheRepresentationChanges) {
     struct TypeCounter : nsFTP::ClientObserver {
         std::vector<std::string> types;
         void OnSendCommand(nsFTP::CCommand::Id command, const std::vector<std::string>& arguments) override {
@@ -314,6 +330,49 @@ TEST_F(RealServer, TypeIsSentOnlyWhenTheRepresentationChanges) {
     EXPECT_TRUE(client_.DownloadToFile("x1", local_ / "y", kImage));
     EXPECT_EQ(counter.types, (std::vector<std::string>{"I", "A", "I"}));
     client_.DetachObserver(&counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RealServer,
+                         ::testing::Values(nsFTP::DataConnectionMode::Active, nsFTP::DataConnectionMode::Passive),
+                         [](const auto& info) {
+                             return info.param == nsFTP::DataConnectionMode::Active ? "Active" : "Passive";
+                         });
+
+// A passive client asks with EPSV; a server that refuses it is asked with PASV, and from then on
+// with PASV alone. The client never announces a port of its own.
+TEST(PassiveMode, EpsvFirstAndPasvForAServerThatRefusesIt) {
+    struct Case {
+        const char* name;
+        bool refuseEpsv;
+        std::vector<std::string> dataCommands;  ///< for an upload and a download
+    };
+    const Case cases[] = {
+        {"EPSV answered", false, {"EPSV", "EPSV"}},
+        {"EPSV refused", true, {"EPSV", "PASV", "PASV"}},
+    };
+    const std::string content = RandomBytes(100 * 1024 + 5, 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealFtpServer server({RealFtpServer::DefaultAccount()}, 15, {.refuseEpsv = c.refuseEpsv});
+        ASSERT_TRUE(server.Started()) << server.Error();
+        TempDir local;
+        WriteFile(local / "up.bin", content);
+        RecordingObserver observer;
+        CFTPClient client(nsSocket::CreateBlockingSocket(), 5);
+        client.AttachObserver(&observer);
+        nsFTP::LogonSettings logon = server.Logon();
+        logon.dataConnectionMode = nsFTP::DataConnectionMode::Passive;
+        ASSERT_TRUE(client.LogOn(logon));
+
+        EXPECT_EQ(client.UploadFromFile(local / "up.bin", "up.bin", kImage), 0);
+        EXPECT_TRUE(client.DownloadToFile("up.bin", local / "back.bin", kImage));
+        EXPECT_TRUE(ReadFile(local / "back.bin") == content);
+        std::vector<std::string> dataCommands;
+        for (const std::string& command : observer.commandsSent)
+            if (command == "EPSV" || command == "PASV" || command == "PORT") dataCommands.push_back(command);
+        EXPECT_EQ(dataCommands, c.dataCommands);
+        EXPECT_EQ(client.MissedDataConnections(), 0u);
+    }
 }
 
 TEST(RealFtpServerFixture, AccountsHaveTheirOwnHomes) {

@@ -467,7 +467,9 @@ TEST(ScriptedProtocol, Transfers) {
          [](Session& s) {
              ASSERT_TRUE(s.client.LogOn(s.logon));
              EXPECT_FALSE(s.client.DownloadToFile("f", s.dir / "f", TransferRepresentation::Image()));
-             EXPECT_TRUE(s.observer.HasError("Receive timeout error"));
+             EXPECT_TRUE(s.observer.HasError("No data connection from the server within"))
+                 << ::testing::PrintToString(s.observer.errors);
+             EXPECT_EQ(s.client.MissedDataConnections(), 1u);
              EXPECT_FALSE(s.client.IsConnected());
              EXPECT_FALSE(std::filesystem::exists(U8Path(s.dir / "f")));
          }},

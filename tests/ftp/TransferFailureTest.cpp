@@ -89,13 +89,28 @@ TEST(TransferFailure, AServerThatStopsAnsweringHoldsTheClientForOneTimeOut) {
         EXPECT_TRUE(r.observer.HasError("timeout error"));
         EXPECT_FALSE(r.client.IsConnected());
     };
+    // An active-mode data connection that never came is named as such: the firewall in front of
+    // the workstation, not the server, is what the user has to look at.
+    const auto noDataConnection = [](Session& r, bool download) {
+        if (download) {
+            EXPECT_FALSE(r.Download());
+        } else {
+            EXPECT_EQ(r.Upload(), -2);
+        }
+        EXPECT_TRUE(r.observer.HasError("No data connection from the server within 30 s (active mode)"))
+            << ::testing::PrintToString(r.observer.errors);
+        EXPECT_EQ(r.client.MissedDataConnections(), 1u);
+        EXPECT_FALSE(r.client.IsConnected());
+    };
     RunCases(
         {
             {"no reply to RETR", BeforeRetr().Expect("RETR f").ExpectHangUp(), downloadFails},
-            {"no data connection after 150", BeforeRetr().On("RETR f", "150 sending").ExpectHangUp(), downloadFails},
+            {"no data connection after 150", BeforeRetr().On("RETR f", "150 sending").ExpectHangUp(),
+             [&](Session& r) { noDataConnection(r, true); }},
             {"the data connection falls silent", BeforeRetr().On("RETR f", "150 sending").DataHold(0).ExpectHangUp(),
              downloadFails},
-            {"no data connection for an upload", BeforeStor().On("STOR f", "150 go").ExpectHangUp(), uploadFails},
+            {"no data connection for an upload", BeforeStor().On("STOR f", "150 go").ExpectHangUp(),
+             [&](Session& r) { noDataConnection(r, false); }},
             {"the data connection takes no bytes", BeforeStor().On("STOR f", "150 go").DataHold(0).ExpectHangUp(),
              uploadFails},
             {"no reply after the data: the partial file stays",
@@ -133,10 +148,53 @@ TEST(TransferFailure, AFailureThatIsNotATimeOutReadsTheReplyAndKeepsTheConnectio
              [](Session& r) {
                  EXPECT_FALSE(r.Download());
                  EXPECT_EQ(r.client.LastReply().Code(), "425");
+                 EXPECT_EQ(r.client.MissedDataConnections(), 1u) << "the server could not reach the client either";
                  EXPECT_EQ(r.client.DeleteRemoteFile("x"), 0);
              }},
         },
         [](const MemoryFtpServer& server) { EXPECT_EQ(server.Timeouts(), 0); });
+}
+
+// A passive reply the client cannot read ends the transfer before it connects anywhere or sends
+// the transfer command, and the connection stays usable.
+TEST(TransferFailure, APassiveReplyWithoutAPortFailsTheTransferAlone) {
+    struct Case {
+        const char* name;
+        FtpScript script;
+        std::string error;
+    };
+    const auto beforeEpsv = [] { return FtpScript().LoggedOn().On("TYPE I", "200 binary").On("SIZE f", "213 4"); };
+    const Case cases[] = {
+        {"EPSV port zero", beforeEpsv().On("EPSV", "229 Entering Extended Passive Mode (|||0|)"), "No port in the EPSV reply"},
+        {"EPSV port too large", beforeEpsv().On("EPSV", "229 Entering Extended Passive Mode (|||65536|)"),
+         "No port in the EPSV reply"},
+        {"EPSV without delimiters", beforeEpsv().On("EPSV", "229 Entering Extended Passive Mode (6446)"),
+         "No port in the EPSV reply"},
+        {"PASV number above 255", beforeEpsv().On("EPSV", "500 unknown").On("PASV", "227 Entering Passive Mode (127,0,0,1,300,1)"),
+         "No port in the PASV reply"},
+        {"PASV with five numbers", beforeEpsv().On("EPSV", "500 unknown").On("PASV", "227 Entering Passive Mode (127,0,0,1,4)"),
+         "No port in the PASV reply"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        FtpScript script = c.script;
+        script.On("DELE x", "250 ok");
+        MemoryFtpServer server(script);
+        RecordingObserver observer;
+        {
+            CFTPClient client(server.ControlSocket(), 30);
+            client.AttachObserver(&observer);
+            nsFTP::LogonSettings logon = MemoryFtpServer::Logon();
+            logon.dataConnectionMode = nsFTP::DataConnectionMode::Passive;
+            ASSERT_TRUE(client.LogOn(logon));
+            EXPECT_FALSE(client.DownloadToFile("f", dir / "f", kImage));
+            EXPECT_TRUE(observer.HasError(c.error)) << ::testing::PrintToString(observer.errors);
+            EXPECT_EQ(client.DeleteRemoteFile("x"), 0);
+        }
+        for (const std::string& mismatch : server.Mismatches()) ADD_FAILURE() << mismatch;
+        EXPECT_FALSE(std::filesystem::exists(U8Path(dir / "f")));
+    }
 }
 
 TEST(TransferFailure, AControlConnectionClosedDuringATransferIsReported) {

@@ -39,6 +39,9 @@ TEST_F(DocumentCountdown, EveryBrokenUploadIsAFailureAndNoPartialDocument) {
     auto upload = [&](std::shared_ptr<FailureCountdown> countdown, RecordingRunContext& run) {
         auto in = Inputs(13);
         in.ftp.timeoutSeconds = 2;
+        // Each break is to end in its own line; a reconnect would mend it (ReconnectionTest shows
+        // that against the real server) after seconds of waiting per step.
+        in.documentServer.reconnect = false;
         in.ftp.makeControlSocket = Counted(countdown);
         ops::documents::RunTypedUpload(in, run);
     };
@@ -72,6 +75,7 @@ TEST_F(DocumentCountdown, EveryBrokenDownloadLeavesNoLocalFile) {
         auto in = Inputs(18);
         in.code = "15";
         in.ftp.timeoutSeconds = 2;
+        in.documentServer.reconnect = false;
         in.ftp.makeControlSocket = Counted(countdown);
         ops::documents::RunTypedDownload(in, run);
     };

@@ -151,6 +151,8 @@ TEST_F(TypedDownloads, TheFailureLineNamesItsCause) {
         }
         auto in = Asking(18, c.id);
         if (c.faults) in.ftp.makeControlSocket = DecoratedControlSockets(c.faults);
+        // The line of a connection that stays lost is under test; reconnecting has tests of its own.
+        in.documentServer.reconnect = false;
         RecordingRunContext one;
 
         ops::documents::RunTypedDownload(in, one);

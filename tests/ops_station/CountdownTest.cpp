@@ -25,6 +25,9 @@ protected:
         // Long enough that a busy machine's server still answers in time: only the failures the
         // countdown makes may end a step.
         inputs.ftp.timeoutSeconds = 5;
+        // Each break is to end in its own line; a reconnect would mend it (ReconnectionTest shows
+        // that against the real server) after seconds of waiting per step.
+        inputs.laserStation.reconnect = false;
         inputs.ftp.makeControlSocket = [countdown] {
             return CountdownSocket::Wrap(nsSocket::CreateBlockingSocket(), countdown);
         };

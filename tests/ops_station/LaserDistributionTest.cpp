@@ -13,12 +13,17 @@ protected:
     void PutLocal(const std::string& name, const std::string& bytes) { WriteFile(local / ("in/P12345/" + name), bytes); }
 };
 
-TEST_F(LaserDistributionTest, FullUploadCreatesANewStationFolder) {
+// The whole distribution with the data connections in active and in passive mode.
+class LaserDistributionModes : public LaserDistributionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LaserDistributionModes, FullUploadCreatesANewStationFolder) {
     PutLocal("P12345_1_ZX-0815_Q235_1.DXF", "drawing one");
     PutLocal("p12345_2_支架-01_Q235_1.dxf", "drawing two");  // the pattern ignores case
     PutLocal("Q99999_3_ZX-1_Q235_1.DXF", "another project");
     RecordingRunContext run;
-    ops::station::RunLaserDistribution(Inputs(0, "P12345"), run);
+    ops::OperationInputs inputs = Inputs(0, "P12345");
+    inputs.laserStation.passive = GetParam();
+    ops::station::RunLaserDistribution(inputs, run);
 
     const std::string folder = local / "in/P12345";
     EXPECT_EQ(run.log, (Names{"[start]", "  @遍历文件类型：【DXF】", "  @【" + folder + "】下有【2】个激光文件", "  @开始连接...",
@@ -31,6 +36,9 @@ TEST_F(LaserDistributionTest, FullUploadCreatesANewStationFolder) {
     EXPECT_EQ(ReadRemoteFile(server, "P12345/p12345_2_支架-01_Q235_1.dxf"), "drawing two");
     EXPECT_EQ(run.counts.succeeded, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LaserDistributionModes, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Passive" : "Active"; });
 
 TEST_F(LaserDistributionTest, FullUploadEmptiesAnExistingFolderFirst) {
     PutLocal("P12345_1_ZX-0815_Q235_1.DXF", "new");

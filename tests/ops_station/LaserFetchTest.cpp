@@ -19,7 +19,10 @@ Names LocalNames(const std::string& folder) {
 
 class LaserFetchTest : public StationFixture {};
 
-TEST_F(LaserFetchTest, FetchesEachDrawingOnceUnderItsNumber) {
+// The whole fetch with the data connections in active and in passive mode.
+class LaserFetchModes : public LaserFetchTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LaserFetchModes, FetchesEachDrawingOnceUnderItsNumber) {
     PutRemoteFile(server, "P12345/P12345_3_ZX-0815_Q235_2.DXF", "first 0815");
     PutRemoteFile(server, "P12345/P12345_4_ZX-0815_Q235_9.DXF", "second 0815, longer");
     PutRemoteFile(server, "P12345/P12345_5_支架-甲_Q:235_1.DXF", "old", std::time_t{1262304000});  // listed with a year
@@ -28,7 +31,9 @@ TEST_F(LaserFetchTest, FetchesEachDrawingOnceUnderItsNumber) {
     WriteFile(local / "out/P12345/old.dxf", "from an earlier run");
     WriteFile(local / "out/P12345/keep/inner.txt", "sub-folders stay");
     RecordingRunContext run;
-    ops::station::RunLaserFetch(Inputs(1, "P12345"), run);
+    ops::OperationInputs inputs = Inputs(1, "P12345");
+    inputs.laserStation.passive = GetParam();
+    ops::station::RunLaserFetch(inputs, run);
 
     const std::string folder = local / "out/P12345";
     for (const std::string& line :
@@ -53,6 +58,9 @@ TEST_F(LaserFetchTest, FetchesEachDrawingOnceUnderItsNumber) {
     EXPECT_EQ(ReadFile(Native(folder + "/ZX-0815.dxf")), "first 0815");
     EXPECT_EQ(ReadFile(Native(folder + "/keep/inner.txt")), "sub-folders stay");
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, LaserFetchModes, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Passive" : "Active"; });
 
 TEST_F(LaserFetchTest, AnUnreadableNameOrACutUploadFailsOnlyItsEntry) {
     if (!CanWriteNonTextNames()) GTEST_SKIP() << kNoNonTextNames;

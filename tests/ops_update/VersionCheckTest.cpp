@@ -174,6 +174,8 @@ TEST_F(VersionCheck, AVersionFileThatCouldNotBeFetchedIsAFailedCheck) {
         if (c.signalsServer && !RealFtpServer::CanSignal()) continue;  // the other cases still run
         Publish("322");
         inputs.ftp.timeoutSeconds = 1;
+        // The failure line is under test; reconnecting has tests of its own.
+        inputs.documentServer.reconnect = false;
         inputs.ftp.makeControlSocket = c.faults ? DecoratedControlSockets(c.faults) : nullptr;
         inputs.versionCheckPath = c.unwritable ? program / "missing/FendrelFtp.ini" : program / "FendrelFtp.ini";
         run = RecordingRunContext();

@@ -16,6 +16,7 @@
 // the test process dies.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,15 @@
 
 namespace fendrel::test {
 
+/// How the server behaves beyond the protocol's defaults.
+struct RealFtpServerOptions {
+    /// Answers EPSV with 500, like an older server: a passive client must fall back to PASV.
+    bool refuseEpsv = false;
+    /// Bytes per second each data connection moves at most (0: as fast as it can), so a test
+    /// can act while a transfer is still under way.
+    std::size_t bytesPerSecond = 0;
+};
+
 class RealFtpServer {
 public:
     struct Account {
@@ -39,7 +49,8 @@ public:
     static Account DefaultAccount() { return {"fendrel", "secret", ""}; }
 
     /// Starts the server and waits until it listens (at most `startSeconds`).
-    explicit RealFtpServer(std::vector<Account> accounts = {DefaultAccount()}, double startSeconds = 15);
+    explicit RealFtpServer(std::vector<Account> accounts = {DefaultAccount()}, double startSeconds = 15,
+                           RealFtpServerOptions options = {});
     ~RealFtpServer();
     RealFtpServer(const RealFtpServer&) = delete;
     RealFtpServer& operator=(const RealFtpServer&) = delete;
@@ -58,6 +69,17 @@ public:
     /// Stops the server's process (it keeps its connections and answers nothing) and resumes it.
     void Freeze() const;
     void Thaw() const;
+    /// After Kill: starts the server again on the same port and root, with other accounts when
+    /// given (a server that now refuses the logon). False, with Error() telling why, when it
+    /// did not come back; always false where the test cannot signal the server.
+    bool Restart(std::vector<Account> accounts = {});
+    /// Starts a successor on the same port and root (with other accounts when given) that
+    /// takes the port over the moment this server is killed, so a test that kills the server
+    /// in the middle of a transfer knows it is back within milliseconds, however long a busy
+    /// machine takes to start a process. False when it did not get ready.
+    bool StandBy(std::vector<Account> accounts = {});
+    /// After StandBy and Kill: waits until the successor listens and makes it this server.
+    bool TakeOver();
     /// The server's root folder on disk.
     const std::string& Root() const { return root_; }
     /// The home folder of `user` on disk.
@@ -74,10 +96,18 @@ public:
 
 private:
     const Account* Find(const std::string& user) const;
+    /// Starts the fixture on `port` (0: a free one) and waits for it to listen.
+    void Start(std::uint16_t port, double startSeconds);
+    /// Starts the fixture; the process id, or -1 with error_ set.
+    pid_t Spawn(std::uint16_t port, bool takeOver);
+    /// Waits for the port file; the port, or 0 with error_ set.
+    std::uint16_t WaitForPort(pid_t pid, double seconds);
+    pid_t successor_ = -1;
 
     TempDir dir_;
     std::string root_;
     std::vector<Account> accounts_;
+    RealFtpServerOptions options_;
     pid_t pid_ = -1;
     std::uint16_t port_ = 0;
     std::string error_;

@@ -1,7 +1,9 @@
 #pragma once
 // The FTP client of one run: built with the library's default block size and the run's
-// time-out, logged on with a server profile of the site data, and aborted when the run is asked
-// to stop, so closing the window never waits for a whole transfer.
+// time-out, logged on with a server profile of the site data (its data-connection mode, and
+// reconnecting when the connection drops part-way through a file unless the profile switches
+// it off), and aborted when the run is asked to stop, so closing the window never waits for a
+// whole transfer.
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -10,16 +12,22 @@
 #include "ftp/FTPClient.h"
 #include "ops/common/OperationContext.h"
 #include "ops/common/ProgressObserver.h"
+#include "ops/common/Reconnection.h"
 #include "ops/common/RunContext.h"
 
 namespace fendrel::ops {
 
-/// The logon record of a server profile: a direct logon, names in GBK.
+/// The logon record of a server profile: a direct logon, names in GBK, the profile's mode.
 nsFTP::LogonSettings LogonSettingsOf(const app::ServerProfile& profile);
+
+/// The line a run ends with when the server's active-mode data connection never arrived.
+inline constexpr const char* kPassiveModeHint =
+    "  @★★★服务器的数据连接未能到达本机（主动模式），可能被防火墙或NAT阻止；请在站点数据中为该服务器设置 mode = passive";
 
 class RunFtpClient {
 public:
     RunFtpClient(const FtpOptions& options, RunContext& run);
+    /// Writes kPassiveModeHint (once per run) when an active-mode data connection never came.
     ~RunFtpClient();
     RunFtpClient(const RunFtpClient&) = delete;
     RunFtpClient& operator=(const RunFtpClient&) = delete;
@@ -38,7 +46,10 @@ public:
 private:
     // Before the client, so it outlives every notification the client sends.
     ProgressObserver progress_;
+    RunContext& run_;
     std::unique_ptr<nsFTP::CFTPClient> client_;
+    std::optional<Reconnection> reconnection_;
+    bool passive_ = false;
     std::optional<std::stop_callback<std::function<void()>>> abortOnStop_;
 };
 

@@ -23,13 +23,16 @@ public:
     explicit PartialFile(std::string path) : path_(std::move(path)) {}
 
     std::string StreamName() const override { return path_; }
-    /// Always a fresh file: the client then asks for the whole remote file.
-    std::int64_t StreamSize() const override { return 0; }
+    /// What this download has written: nothing at first, so the client asks for the whole
+    /// remote file; after a connection that dropped part-way, the bytes that arrived, so the
+    /// client asks for the rest.
+    std::int64_t StreamSize() const override { return written_; }
     void SeekTo(std::int64_t) override {}
     bool ConsumeReceived(const unsigned char* buffer, std::size_t count) override {
         if (error_) return false;
         if (!file_.IsOpen()) error_ = file_.Open(path_, platform::OpenMode::Replace);
         if (!error_) error_ = file_.Write(std::string_view(reinterpret_cast<const char*>(buffer), count));
+        if (!error_) written_ += static_cast<std::int64_t>(count);
         return !error_;
     }
     bool FillForSend(unsigned char*, std::size_t, std::size_t& count) override {
@@ -52,6 +55,7 @@ private:
     std::string path_;
     platform::File file_;
     std::error_code error_;
+    std::int64_t written_ = 0;
 };
 
 /// Removes `path` when it exists; the reason when it stays.

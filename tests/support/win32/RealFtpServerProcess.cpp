@@ -46,8 +46,8 @@ std::wstring Quoted(const std::string& argument) { return L"\"" + Widen(argument
 
 }  // namespace
 
-RealFtpServer::RealFtpServer(std::vector<Account> accounts, double startSeconds)
-    : root_(dir_ / "root"), accounts_(std::move(accounts)) {
+RealFtpServer::RealFtpServer(std::vector<Account> accounts, double startSeconds, RealFtpServerOptions options)
+    : root_(dir_ / "root"), accounts_(std::move(accounts)), options_(options) {
     std::filesystem::create_directories(Widen(root_));
     const std::string portFile = dir_ / "port";
     const std::string hostRoot = HostPath(root_);
@@ -65,6 +65,11 @@ RealFtpServer::RealFtpServer(std::vector<Account> accounts, double startSeconds)
     for (const Account& account : accounts_) {
         arguments.push_back("--user");
         arguments.push_back(account.user + ":" + account.password + ":" + account.home);
+    }
+    if (options_.refuseEpsv) arguments.emplace_back("--refuse-epsv");
+    if (options_.bytesPerSecond != 0) {
+        arguments.emplace_back("--bytes-per-second");
+        arguments.push_back(std::to_string(options_.bytesPerSecond));
     }
     std::wstring commandLine = L"\"" + python + L"\"";
     for (const std::string& argument : arguments) commandLine += L" " + Quoted(argument);
@@ -99,6 +104,19 @@ bool RealFtpServer::CanSignal() { return false; }
 void RealFtpServer::Kill() const {}
 void RealFtpServer::Freeze() const {}
 void RealFtpServer::Thaw() const {}
+// Without Kill there is nothing to start again.
+bool RealFtpServer::Restart(std::vector<Account>) {
+    error_ = "the server cannot be ended from here, so it cannot be restarted";
+    return false;
+}
+bool RealFtpServer::StandBy(std::vector<Account>) {
+    error_ = "the server cannot be ended from here, so no successor can take over";
+    return false;
+}
+bool RealFtpServer::TakeOver() { return false; }
+void RealFtpServer::Start(std::uint16_t, double) {}
+pid_t RealFtpServer::Spawn(std::uint16_t, bool) { return -1; }
+std::uint16_t RealFtpServer::WaitForPort(pid_t, double) { return 0; }
 
 RealFtpServer::~RealFtpServer() {
     if (pid_ <= 0) return;
