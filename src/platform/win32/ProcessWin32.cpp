@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/win32/CommandLine.h"
 #include "platform/win32/SystemError.h"
 #include "platform/win32/WideText.h"
 
@@ -13,24 +14,7 @@ namespace fendrel::platform {
 namespace {
 
 using win32::LastWin32Error;
-
-// One argument as the C run-time's command-line reader splits it back: in quotes, a quote
-// escaped with a backslash, and backslashes doubled only where a quote follows them.
-std::wstring QuotedArgument(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
-}
+using win32::QuotedArgument;
 
 constexpr auto kPollStep = std::chrono::milliseconds(20);
 // TerminateProcess returns before the process is torn down; this bounds the wait for that.

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/win32/CommandLine.h"
+
 namespace fendrel::test {
 namespace {
 
@@ -11,27 +13,6 @@ std::wstring Widen(const std::string& text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
 }
 
-// One argument as the C run-time's command-line parser reads it back: quotes around it, a quote
-// inside escaped, and backslashes doubled where a quote follows them.
-std::wstring QuoteArgument(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"') {
-            quoted.append(backslashes * 2 + 1, L'\\');
-        } else {
-            quoted.append(backslashes, L'\\');
-        }
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
-}
 
 HANDLE OpenForChild(const std::string& path) {
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -43,8 +24,8 @@ HANDLE OpenForChild(const std::string& path) {
 }  // namespace
 
 int RunProgram(const std::string& program, const std::vector<std::string>& arguments, const ProgramOutputs& outputs) {
-    std::wstring commandLine = QuoteArgument(Widen(program));
-    for (const std::string& argument : arguments) commandLine += L" " + QuoteArgument(Widen(argument));
+    std::wstring commandLine = platform::win32::QuotedArgument(Widen(program));
+    for (const std::string& argument : arguments) commandLine += L" " + platform::win32::QuotedArgument(Widen(argument));
 
     const HANDLE output = OpenForChild(outputs.output);
     const HANDLE errors = outputs.errors == outputs.output ? output : OpenForChild(outputs.errors);
@@ -76,7 +57,7 @@ int CurrentProcessId() { return static_cast<int>(::GetCurrentProcessId()); }
 
 int EndedProcessId() {
     // Windows cannot copy a process; the built program, asked for its usage, ends at once.
-    std::wstring commandLine = QuoteArgument(Widen(FENDREL_BINARY)) + L" --help";
+    std::wstring commandLine = platform::win32::QuotedArgument(Widen(FENDREL_BINARY)) + L" --help";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
